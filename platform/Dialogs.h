@@ -1,0 +1,31 @@
+// Dialogs.h: modal message boxes. Each blocks until the user dismisses it; the
+// text is UTF-8.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "SysUtils.h"
+
+struct TPlatformWindow;
+using HWND = TPlatformWindow*;
+
+constexpr unsigned MB_OK = 0x00000000;
+constexpr unsigned MB_ICONERROR = 0x00000010;
+constexpr unsigned MB_ICONSTOP = MB_ICONERROR;
+constexpr unsigned MB_ICONWARNING = 0x00000030;
+constexpr unsigned MB_ICONINFORMATION = 0x00000040;
+constexpr int IDOK = 1;
+
+// A box with the text and one OK button, titled with the application's title.
+void ShowMessage(const AnsiString& Msg);
+
+// A box owned by hWnd (or by no window when null) with the given title and
+// style; returns the button pressed, IDOK.
+int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned uType);
+
+// While a hook is set, boxes are not shown: the hook receives each box's title
+// and text instead and the box counts as dismissed with OK. Tests set it so
+// they never block; an empty function removes it.
+using TMessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
+void SetMessageBoxHook(TMessageBoxHook hook);

@@ -1,0 +1,12 @@
+// Platform.h: the whole platform layer, the stand-in for the form library and
+// the window system's graphics calls.
+#pragma once
+
+#include "Classes.h"
+#include "Dialogs.h"
+#include "ExtCtrls.h"
+#include "Forms.h"
+#include "Graphics.h"
+#include "Messages.h"
+#include "SysUtils.h"
+#include "Wgl.h"
