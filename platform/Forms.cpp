@@ -77,6 +77,7 @@ TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FHandle(new TPlatformWind
 }
 
 TForm::~TForm() {
+    Application->FormDestroyed(this);
     message_loop::UnregisterWindow(FHandle);
     if (FHandle->sdl) SDL_DestroyWindow(FHandle->sdl);
     delete FHandle;
@@ -165,6 +166,22 @@ int TForm::ClientHeight() const {
     return h;
 }
 
+void TForm::SetClientWidth(int Value) {
+    if (!FHandle->sdl) {
+        FHandle->width = Value;
+        return;
+    }
+    SDL_SetWindowSize(FHandle->sdl, std::max(1, Value), ClientHeight());
+}
+
+void TForm::SetClientHeight(int Value) {
+    if (!FHandle->sdl) {
+        FHandle->height = Value;
+        return;
+    }
+    SDL_SetWindowSize(FHandle->sdl, ClientWidth(), std::max(1, Value));
+}
+
 bool TForm::Visible() const { return FHandle->sdl && (SDL_GetWindowFlags(FHandle->sdl) & SDL_WINDOW_SHOWN); }
 
 void TForm::Show() {
@@ -207,9 +224,17 @@ void TApplication::FormCreated(TForm* form) {
     if (!FMainForm) FMainForm = form;
 }
 
+void TApplication::FormDestroyed(TForm* form) {
+    if (FMainForm == form) FMainForm = nullptr;
+}
+
 void TApplication::Run() {
     if (FMainForm) FMainForm->Show();
     while (!FTerminated) {
+        if (message_loop::TakeQuit()) {
+            FTerminated = true;
+            break;
+        }
         message_loop::PumpEvents(0);
         if (message_loop::DispatchOne()) continue;
         const int wait = message_loop::MillisecondsToNextTimer();
@@ -223,6 +248,10 @@ int TApplication::ProcessMessages() {
     int dispatched = 0;
     message_loop::PumpEvents(0);
     while (!FTerminated && message_loop::DispatchOne()) {
+        if (message_loop::TakeQuit()) {
+            FTerminated = true;
+            break;
+        }
         ++dispatched;
         message_loop::PumpEvents(0);
     }
@@ -230,6 +259,7 @@ int TApplication::ProcessMessages() {
 }
 
 void TApplication::Terminate() { FTerminated = true; }
+void TApplication::ResetTerminated() { FTerminated = false; }
 
 void TApplication::ShowException(const Exception* E) {
     HWND owner = FMainForm ? FMainForm->Handle() : nullptr;
@@ -260,4 +290,8 @@ TScreen* Screen = &gScreen;
 
 namespace platform_testing {
 void SetKeyboardShiftState(TShiftState state) { message_loop::SetCurrentShiftState(state); }
+void ResetApplicationState() {
+    message_loop::ClearQuit();
+    Application->ResetTerminated();
+}
 }  // namespace platform_testing

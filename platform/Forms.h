@@ -54,6 +54,8 @@ public:
     int Height() const;
     int ClientWidth() const;
     int ClientHeight() const;
+    void SetClientWidth(int Value);
+    void SetClientHeight(int Value);
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
     bool KeyPreview() const { return FKeyPreview; }
@@ -109,6 +111,8 @@ public:
 
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // For tests that run many forms in one process.
+    void ResetTerminated();
     int ExitCode() const { return FExitCode; }
     void SetExitCode(int code) { FExitCode = code; }
 
@@ -119,8 +123,10 @@ public:
     TForm* MainForm() const { return FMainForm; }
 
 private:
+    friend class TForm;
     static void SetPendingResource(const TFormResource* resource);
     void FormCreated(TForm* form);
+    void FormDestroyed(TForm* form);
 
     AnsiString FTitle;
     TForm* FMainForm = nullptr;

@@ -27,6 +27,7 @@ struct LoopState {
     std::vector<TimerSlot> timers;
     TInputState input;
     TShiftState shift;
+    bool quit = false;
 };
 
 LoopState& State() {
@@ -128,6 +129,16 @@ int MillisecondsToNextTimer() {
     for (const TimerSlot& t : timers) first = std::min(first, t.due);
     return std::max(0, static_cast<int>(std::ceil(first - NowMs())));
 }
+
+void PostQuit() { State().quit = true; }
+
+bool TakeQuit() {
+    const bool quit = State().quit;
+    State().quit = false;
+    return quit;
+}
+
+void ClearQuit() { State().quit = false; }
 
 TShiftState CurrentShiftState() { return State().shift; }
 void SetCurrentShiftState(TShiftState s) { State().shift = s; }

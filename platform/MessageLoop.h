@@ -34,6 +34,11 @@ bool DispatchOne();
 // no timer runs.
 int MillisecondsToNextTimer();
 
+// The quit message: the loop that next looks for messages ends.
+void PostQuit();
+bool TakeQuit();
+void ClearQuit();
+
 // The keys and buttons held with the key message being dispatched.
 TShiftState CurrentShiftState();
 void SetCurrentShiftState(TShiftState s);

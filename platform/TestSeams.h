@@ -17,4 +17,8 @@ void ClearForcedFailures();
 // loop sets it for each key message it dispatches).
 void SetKeyboardShiftState(TShiftState state);
 
+// Forgets a pending quit message and a terminated message loop, so the next
+// test's loop runs.
+void ResetApplicationState();
+
 }  // namespace platform_testing

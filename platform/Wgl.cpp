@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "Forms.h"
+#include "MessageLoop.h"
 #include "PlatformWindow.h"
 #include "TestSeams.h"
 
@@ -143,5 +144,5 @@ bool ShowWindow(HWND hWnd, int nCmdShow) {
 
 void PostQuitMessage(int nExitCode) {
     Application->SetExitCode(nExitCode);
-    Application->Terminate();
+    message_loop::PostQuit();
 }

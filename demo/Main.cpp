@@ -1,0 +1,3 @@
+#include "Unit1.h"
+
+int main() { return ProgramEntry(); }

@@ -1,0 +1,197 @@
+// Unit1.cpp: the program's entry and its one window, the demo form.
+#include "Unit1.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const GLfloat kSpecularOn[4] = {1, 1, 1, 1};
+const GLfloat kSpecularOff[4] = {0, 0, 0, 1};
+const GLfloat kLight1Diffuse[4] = {0.5f, 0.5f, 0.5f, 1};
+const GLfloat kLight4Diffuse[4] = {0.3f, 0.3f, 0.3f, 1};
+const GLfloat kLight4Specular[4] = {1, 1, 1, 1};
+// w = 1: a positional light, 10 units below and in front of the origin.
+const GLfloat kLight4Position[4] = {0, -10, 10, 1};
+
+constexpr double kAmbientStep = 0.01;
+
+const char* const kHelpText =
+    "\n\n+/- - Jasność światła otoczenia\nstrzałki - ruch obiektu\n\nQ - Animacja\nB - Alpha blending\n"
+    "A - Antyaliasingm - Mgła\nN - Nieruchomy pokój";
+
+void Toggle(GLenum capability) {
+    if (glIsEnabled(capability)) glDisable(capability);
+    else glEnable(capability);
+}
+
+// One face of the cube: its normal, then four vertices, each with its texture
+// coordinates; positions are multiples of the half-size.
+struct CubeVertex {
+    GLfloat s, t, x, y, z;
+};
+struct CubeFace {
+    GLfloat nx, ny, nz;
+    CubeVertex v[4];
+};
+
+const CubeFace kCubeFaces[6] = {
+    {0, 0, -1, {{1, 1, -1, -1, -1}, {1, 0, -1, 1, -1}, {0, 0, 1, 1, -1}, {0, 1, 1, -1, -1}}},
+    {0, 0, 1, {{0, 1, -1, -1, 1}, {1, 1, 1, -1, 1}, {1, 0, 1, 1, 1}, {0, 0, -1, 1, 1}}},
+    {1, 0, 0, {{0, 1, 1, -1, 1}, {0, 0, 1, 1, 1}, {1, 0, 1, 1, -1}, {1, 1, 1, -1, -1}}},
+    {-1, 0, 0, {{1, 1, -1, -1, 1}, {1, 0, -1, 1, 1}, {0, 0, -1, 1, -1}, {0, 1, -1, -1, -1}}},
+    {0, 1, 0, {{1, 1, -1, 1, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, -1}, {0, 1, -1, 1, -1}}},
+    {0, -1, 0, {{1, 1, -1, -1, 1}, {1, 0, 1, -1, 1}, {0, 0, 1, -1, -1}, {0, 1, -1, -1, -1}}},
+};
+
+}  // namespace
+
+const TFormResource& TForm1::FormResource() {
+    static const TFormResource resource = [] {
+        TFormResource r;
+        r.Name = "Form1";
+        r.Left = 193;
+        r.Top = 169;
+        r.Width = 870;
+        r.Height = 500;
+        r.Caption = "Form1";
+        r.Color = clBtnFace;
+        r.KeyPreview = true;
+        r.BindEvents = BindOnKeyDown(&TForm1::FormKeyDown);
+        return r;
+    }();
+    return resource;
+}
+
+TForm1::TForm1(TComponent* Owner) : TVexlor(Owner) {
+    SetKolorTla(0);
+    FShowInfo = false;
+    SetMgla(false);
+    FNieruchomyPokoj = false;
+    SetNatezenieSwiatlaOtoczenia(0.5f);
+    LoadStartupTexture();
+}
+
+void TForm1::LoadStartupTexture() {
+    StartRotation(10, 1, 0);
+    glEnable(GL_TEXTURE_2D);
+    // TEXTURE-LOAD
+}
+
+// ---- the scene --------------------------------------------------------------
+
+void TForm1::DrawScene() {
+    glMaterialfv(GL_FRONT, GL_SPECULAR, kSpecularOn);
+    glMateriali(GL_FRONT, GL_SHININESS, 100);
+    // The highlight is added after texturing, so it stays white over the picture.
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glColor4ub(255, 255, 255, 255);
+    DrawCube(1.0f);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
+    glMaterialfv(GL_FRONT, GL_SPECULAR, kSpecularOff);
+    glMateriali(GL_FRONT, GL_SHININESS, 0);
+}
+
+void TForm1::DrawCube(float HalfSize) {
+    glBegin(GL_QUADS);
+    for (const CubeFace& face : kCubeFaces) {
+        glNormal3f(face.nx, face.ny, face.nz);
+        for (const CubeVertex& v : face.v) {
+            glTexCoord2f(v.s, v.t);
+            glVertex3f(v.x * HalfSize, v.y * HalfSize, v.z * HalfSize);
+        }
+    }
+    glEnd();
+}
+
+void TForm1::SetupLights() {
+    SetupLight1();
+    SetupSpotLight4();
+}
+
+void TForm1::SetupLight1() {
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, kLight1Diffuse);
+    glEnable(GL_LIGHT1);
+}
+
+// The position goes through the model-view matrix current now, so the light
+// keeps its place relative to the camera until the next set-up.
+void TForm1::SetupSpotLight4() {
+    glLightfv(GL_LIGHT4, GL_POSITION, kLight4Position);
+    glLightfv(GL_LIGHT4, GL_DIFFUSE, kLight4Diffuse);
+    glLightfv(GL_LIGHT4, GL_SPECULAR, kLight4Specular);
+    glLightf(GL_LIGHT4, GL_SPOT_CUTOFF, 60);
+    glEnable(GL_LIGHT4);
+}
+
+// ---- keys and the help box ----------------------------------------------------
+
+void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
+    // With any key or button held no key has a command; the frame is drawn all the same.
+    if (Shift.Empty()) {
+        if (Key >= '0' && Key <= '7') {
+            Toggle(GL_LIGHT0 + (Key - '0'));
+        } else {
+            switch (Key) {
+            case VK_OEM_PLUS:
+                SetNatezenieSwiatlaOtoczenia(static_cast<float>(FNatezenieSwiatlaOtoczenia + kAmbientStep));
+                break;
+            case VK_OEM_MINUS:
+                SetNatezenieSwiatlaOtoczenia(static_cast<float>(FNatezenieSwiatlaOtoczenia - kAmbientStep));
+                break;
+            case 'A':
+                // The point setting alone decides; the three always switch together.
+                if (glIsEnabled(GL_POINT_SMOOTH)) {
+                    glDisable(GL_POINT_SMOOTH);
+                    glDisable(GL_LINE_SMOOTH);
+                    glDisable(GL_POLYGON_SMOOTH);
+                } else {
+                    glEnable(GL_POINT_SMOOTH);
+                    glEnable(GL_LINE_SMOOTH);
+                    glEnable(GL_POLYGON_SMOOTH);
+                }
+                break;
+            case 'B': Toggle(GL_BLEND); break;
+            case 'M': SetMgla(!GetMgla()); break;
+            case 'N': FNieruchomyPokoj = !FNieruchomyPokoj; break;
+            case 'T': Toggle(GL_TEXTURE_2D); break;
+            default: break;
+            }
+        }
+    }
+    DrawFrame();
+}
+
+void TForm1::ShowAbout() {
+    const AnsiString text = AboutText() + kHelpText;
+    MessageBoxA(Handle(), text.c_str(), "TVexlor", MB_ICONINFORMATION);
+}
+
+// ---- the entry ------------------------------------------------------------------
+
+// The program takes no arguments and always ends with exit code 0; an exception
+// that escapes is shown to the user first.
+
+int ProgramEntry() {
+    try {
+        try {
+            Application->Initialize();
+            Application->CreateForm(Form1);
+            Application->Run();
+        } catch (Exception& exception) {
+            Application->ShowException(&exception);
+        } catch (...) {
+            try {
+                throw Exception("");
+            } catch (Exception& exception) {
+                Application->ShowException(&exception);
+            }
+        }
+    } catch (...) {
+        // Showing the exception failed as well; the program still ends normally.
+    }
+    return 0;
+}

@@ -1,0 +1,31 @@
+// Unit1.h: the demo form, a textured, lit cube that spins on its own, with
+// keys for the lights, fog, blending, antialiasing, texturing and a room box.
+#pragma once
+
+#include "Vexlor.h"
+
+class TForm1 : public TVexlor {
+public:
+    explicit TForm1(TComponent* Owner);
+
+    // The form's design-time properties: position, size, caption, key handler.
+    static const TFormResource& FormResource();
+
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+
+    void DrawScene() override;
+    void ShowAbout() override;
+    void SetupLights() override;
+
+    void DrawCube(float HalfSize);
+    void SetupLight1();
+    void SetupSpotLight4();
+
+private:
+    void LoadStartupTexture();
+};
+
+extern TForm1* Form1;
+
+// The program's entry: runs the application until the main form closes.
+int ProgramEntry();

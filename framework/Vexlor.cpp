@@ -1,0 +1,443 @@
+// Vexlor.cpp: window and rendering context, projection, frames, lighting and
+// fog, the scene properties, mouse camera control and inertial rotation.
+//
+// Every OpenGL call assumes the form's rendering context is current on the GUI
+// thread; it is made current once, in the constructor. Camera, speed and
+// intensity values are single-precision fields, computed in double precision
+// and rounded when stored, as the captions and the timer arithmetic expect.
+#include "Vexlor.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+// 5 pixels of drag turn the scene by one degree.
+constexpr double kPixelsPerDegree = 5;
+// 75 pixels of drag move the scene by one unit.
+constexpr double kPixelsPerUnit = 75;
+// One wheel message changes the camera distance by a tenth.
+constexpr double kWheelStep = 0.1;
+// Positions of mouse messages are 16-bit words; those beyond the screen stand
+// for negative positions.
+constexpr int kWordRange = 65536;
+constexpr double kTimeScale = 0.01;
+constexpr double kStopSpeed = 0.01;
+
+// The wheel keeps the camera distance where the view stays well formed and can
+// always be brought back: the eye never reaches the origin, and from the far
+// end some fifty steps return to the scene.
+constexpr double kMinDistance = 0.01;
+constexpr double kMaxDistance = 1000;
+
+// A long spin lets the angles grow without bound, and in single precision a
+// large angle cannot take a small step exactly (beyond 2^21 degrees a step of
+// 0.1 is lost altogether). Below this size a step of 0.1 is off by at most
+// 0.1 %; past it whole turns are taken off, which leaves the view as it was.
+constexpr float kLargestAccurateAngle = 3600;
+
+const char* const kAboutNotice = "Bazowa forma przeglądarek OpenGL";
+
+GLfloat ColorComponent(TColor c, int byte) { return static_cast<GLfloat>((c >> (8 * byte)) & 0xFF) / 255.0f; }
+
+std::string GLText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::string GLUText(GLenum name) {
+    const GLubyte* text = gluGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// One step into 0..360 at most: an angle of 720 or more stays above 360.
+void NormaliseOnce(float& angle) {
+    if (angle >= 360) angle = static_cast<float>(angle - 360.0);
+    if (angle < 0) angle = static_cast<float>(angle + 360.0);
+}
+
+void KeepAngleAccurate(float& angle) {
+    if (std::fabs(angle) >= kLargestAccurateAngle) angle = std::fmod(angle, 360.0f);
+}
+
+double Sign(double v) { return v == 0 ? 0 : (v > 0 ? 1 : -1); }
+
+// A position word of a mouse message, as a signed client position.
+int DecodeMouseWord(WORD word, int screenExtent) {
+    int v = word;
+    if (v > screenExtent) v -= kWordRange;
+    return v;
+}
+
+}  // namespace
+
+// ---- construction and destruction --------------------------------------------
+
+TVexlor::TVexlor(TComponent* Owner) : TForm(Owner) {
+    FMouseStartX = FMouseStartY = 0;
+    FPhi = FTheta = 0;
+    FR = 10;
+    FX = FY = 0;
+    FLastMouseX = FLastMouseY = 0;
+    FSpeedPhi = FSpeedTheta = 0;
+    FInertia = true;
+    FDamping = 0.3f;
+    FNatezenieSwiatlaOtoczenia = 0.3f;
+    FFullScreen = false;
+    FNieruchomyPokoj = false;
+    FRoomColor = clBlue;
+    FShowInfo = false;
+    FShowAxes = false;
+
+    FTimer = new TTimer(this);
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(10);
+    FTimer->OnTimer = [this](TObject* Sender) { TimerTick(Sender); };
+
+    FDeviceContext = GetDC(Handle());
+    if (!SetupPixelFormat(FDeviceContext)) ShowMessage("Nie udało się ustalić formatu pikseli");
+    FRenderContext = wglCreateContext(FDeviceContext);
+    if (!FRenderContext) ShowMessage("Nie udało się pobrać uchwytu kontekstu grafiki");
+    if (!wglMakeCurrent(FDeviceContext, FRenderContext)) ShowMessage("Inicjacja grafiki OpenGL nie powiodła się");
+
+    SetupView();
+    SetCaption("Vexlor, OpenGL " + GLText(GL_VERSION));
+}
+
+TVexlor::~TVexlor() {
+    wglMakeCurrent(nullptr, nullptr);
+    wglDeleteContext(FRenderContext);
+    ReleaseDC(Handle(), FDeviceContext);
+    PostQuitMessage(0);
+}
+
+bool TVexlor::SetupPixelFormat(HDC dc) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    const int format = ChoosePixelFormat(dc, &pfd);
+    if (format == 0) return false;
+    return SetPixelFormat(dc, format, &pfd);
+}
+
+// ---- projection and window commands ------------------------------------------
+
+void TVexlor::SetupView() {
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    // An empty client area (a minimised window) has no shape: the previous
+    // projection stays.
+    if (width > 0 && height > 0) {
+        glViewport(0, 0, width, height);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        const float r = static_cast<float>(height) / static_cast<float>(width);
+        glFrustum(-0.1, 0.1, -0.1 * r, 0.1 * r, 0.3, 100);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glEnable(GL_DEPTH_TEST);
+    SetupLighting();
+}
+
+void TVexlor::ToggleFullScreen() {
+    FFullScreen = !FFullScreen;
+    ShowWindow(Handle(), FFullScreen ? SW_SHOWMAXIMIZED : SW_RESTORE);
+    SetupView();
+}
+
+void TVexlor::WndProc(TMessage& Message) {
+    TForm::WndProc(Message);
+    switch (Message.Msg) {
+    case WM_SIZE:
+    case WM_SIZING:
+        SetupView();
+        DrawFrame();
+        break;
+    case WM_PAINT: DrawFrame(); break;
+    case WM_KEYDOWN:
+        switch (Message.WParam) {
+        case VK_RETURN: ToggleFullScreen(); break;
+        case VK_ESCAPE: Close(); break;
+        case VK_F1: ShowAbout(); break;
+        default: break;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        switch (Message.WParam & 0xFFF0) {
+        case SC_MAXIMIZE: FFullScreen = true; break;
+        case SC_RESTORE: FFullScreen = false; break;
+        default: break;
+        }
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MOUSEWHEEL: HandleMouse(Message); break;
+    default: break;
+    }
+}
+
+AnsiString TVexlor::AboutText() const {
+    return AnsiString("Vexlor 1.1\n") + kAboutNotice + "\n\nOpenGL, wersja " + GLText(GL_VERSION) +
+           "\nGLU, wersja " + GLUText(GLU_VERSION);
+}
+
+void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor", MB_ICONINFORMATION); }
+
+// ---- frames and lighting -------------------------------------------------------
+
+void TVexlor::DrawFrame() {
+    glClearColor(ColorComponent(FKolorTla, 0), ColorComponent(FKolorTla, 1), ColorComponent(FKolorTla, 2), 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    // The room is drawn in eye coordinates, before the camera: it stays in
+    // front of the viewer however the scene turns.
+    if (FNieruchomyPokoj) {
+        glColor3f(ColorComponent(FRoomColor, 0), ColorComponent(FRoomColor, 1), ColorComponent(FRoomColor, 2));
+        DrawRoom(3, 24.9f);
+    }
+    gluLookAt(0, 0, FR, 0, 0, 0, 0, 1, 0);
+    if (FShowAxes) {
+        glColor3ub(255, 255, 255);
+        DrawAxes(1);
+    }
+    glTranslatef(static_cast<float>(FX + FDragX), static_cast<float>(FY + FDragY), 0);
+    glRotatef(static_cast<float>(FPhi + FDragPhi), 0, 1, 0);
+    glRotatef(static_cast<float>(FTheta + FDragTheta), 1, 0, 0);
+    glEnable(GL_TEXTURE_2D);
+    DrawScene();
+    glDisable(GL_TEXTURE_2D);
+    if (FShowAxes) {
+        glColor3ub(100, 100, 255);
+        DrawAxes(1);
+    }
+    glFlush();
+    SwapBuffers(FDeviceContext);
+}
+
+void TVexlor::SetupLighting() {
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    const GLfloat a = FNatezenieSwiatlaOtoczenia;
+    const GLfloat ambient[4] = {a, a, a, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    SetupLights();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const GLfloat fogColor[4] = {1, 1, 1, 1};
+    glFogfv(GL_FOG_COLOR, fogColor);
+    glFogf(GL_FOG_START, 0);
+    glFogf(GL_FOG_END, 100);
+    glFogf(GL_FOG_MODE, GL_LINEAR);
+}
+
+void TVexlor::SetupLights() {}
+
+void TVexlor::DrawAxes(float Length) {
+    glBegin(GL_LINES);
+    glVertex3f(0, 0, 0);
+    glVertex3f(Length, 0, 0);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0, Length, 0);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0, 0, Length);
+    glEnd();
+}
+
+// An open box around the viewer, its normals pointing inwards; the side at
+// z = 0 is open.
+void TVexlor::DrawRoom(float s, float d) {
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);  // back wall
+    glVertex3f(-s, -s, -d);
+    glVertex3f(-s, s, -d);
+    glVertex3f(s, s, -d);
+    glVertex3f(s, -s, -d);
+    glNormal3f(1, 0, 0);  // left wall
+    glVertex3f(-s, -s, -d);
+    glVertex3f(-s, s, -d);
+    glVertex3f(-s, s, 0);
+    glVertex3f(-s, -s, 0);
+    glNormal3f(-1, 0, 0);  // right wall
+    glVertex3f(s, -s, -d);
+    glVertex3f(s, s, -d);
+    glVertex3f(s, s, 0);
+    glVertex3f(s, -s, 0);
+    glNormal3f(0, -1, 0);  // ceiling
+    glVertex3f(-s, s, -d);
+    glVertex3f(s, s, -d);
+    glVertex3f(s, s, 0);
+    glVertex3f(-s, s, 0);
+    glNormal3f(0, 1, 0);  // floor
+    glVertex3f(-s, -s, -d);
+    glVertex3f(s, -s, -d);
+    glVertex3f(s, -s, 0);
+    glVertex3f(-s, -s, 0);
+    glEnd();
+}
+
+// ---- scene properties ------------------------------------------------------------
+
+void TVexlor::SetKolorTla(TColor Value) {
+    FKolorTla = Value;
+    DrawFrame();
+}
+
+void TVexlor::SetNatezenieSwiatlaOtoczenia(float Value) {
+    if (!(Value >= 0)) Value = 0;  // negative or not a number
+    if (Value > 1) Value = 1;
+    FNatezenieSwiatlaOtoczenia = Value;
+    if (FShowInfo) {
+        const int percent = static_cast<int>(100.0 * FNatezenieSwiatlaOtoczenia);
+        SetCaption("Natezenie oswietlenia otoczenia: " + std::to_string(percent) + "%");
+    }
+    SetupLighting();
+    DrawFrame();
+}
+
+bool TVexlor::GetMgla() const { return glIsEnabled(GL_FOG) == GL_TRUE; }
+
+void TVexlor::SetMgla(bool Value) {
+    if (Value) glEnable(GL_FOG);
+    else glDisable(GL_FOG);
+    DrawFrame();
+}
+
+// ---- mouse camera control ----------------------------------------------------------
+
+void TVexlor::HandleMouse(TMessage& Message) {
+    switch (Message.Msg) {
+    case WM_MOUSEMOVE: {
+        // Whole-word tests: a drag with Shift or Ctrl held, or with two buttons,
+        // pauses until the key or button is let go.
+        if (Message.WParam != MK_LBUTTON && Message.WParam != MK_RBUTTON) break;
+        const int x = DecodeMouseWord(LOWORD(Message.LParam), Screen->Width());
+        const int y = DecodeMouseWord(HIWORD(Message.LParam), Screen->Height());
+        if (Message.WParam == MK_LBUTTON) LeftDragMove(x, y);
+        else RightDragMove(x, y);
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: MouseDown(Message); break;
+    case WM_LBUTTONUP: LeftRelease(); break;
+    case WM_RBUTTONUP: RightRelease(); break;
+    case WM_MOUSEWHEEL: WheelStep(Message); break;
+    default: break;
+    }
+}
+
+void TVexlor::MouseDown(TMessage& Message) {
+    FMouseStartX = LOWORD(Message.LParam);
+    FMouseStartY = HIWORD(Message.LParam);
+    FLastMouseX = FMouseStartX;
+    FLastMouseY = FMouseStartY;
+    FSpeedPhi = 0;
+    FSpeedTheta = 0;
+    FTimer->SetEnabled(false);
+}
+
+void TVexlor::LeftDragMove(int x, int y) {
+    FDragPhi = static_cast<float>((x - FMouseStartX) / kPixelsPerDegree);
+    FDragTheta = static_cast<float>((y - FMouseStartY) / kPixelsPerDegree);
+    // The speed is the displacement of the last move event, whatever time it took.
+    FSpeedPhi = static_cast<float>(x - FLastMouseX);
+    FSpeedTheta = static_cast<float>(y - FLastMouseY);
+    FLastMouseX = x;
+    FLastMouseY = y;
+    if (FShowInfo) ShowCameraInfo();
+    DrawFrame();
+}
+
+void TVexlor::RightDragMove(int x, int y) {
+    FDragX = static_cast<float>((x - FMouseStartX) / kPixelsPerUnit);
+    // Window rows grow downwards, scene y upwards.
+    FDragY = static_cast<float>(-(y - FMouseStartY) / kPixelsPerUnit);
+    if (FShowInfo) ShowCameraInfo();
+    DrawFrame();
+}
+
+void TVexlor::LeftRelease() {
+    FPhi = static_cast<float>(static_cast<double>(FPhi) + FDragPhi);
+    FTheta = static_cast<float>(static_cast<double>(FTheta) + FDragTheta);
+    FDragPhi = 0;
+    FDragTheta = 0;
+    NormaliseOnce(FPhi);
+    NormaliseOnce(FTheta);
+    if (FInertia && (FSpeedPhi != 0 || FSpeedTheta != 0)) FTimer->SetEnabled(true);
+}
+
+void TVexlor::RightRelease() {
+    FX = static_cast<float>(static_cast<double>(FX) + FDragX);
+    FY = static_cast<float>(static_cast<double>(FY) + FDragY);
+    FDragX = 0;
+    FDragY = 0;
+}
+
+void TVexlor::WheelStep(TMessage& Message) {
+    const auto delta = static_cast<std::int16_t>(HIWORD(Message.WParam));
+    const double distance = (1 + Sign(delta) * kWheelStep) * FR;
+    FR = static_cast<float>(std::clamp(distance, kMinDistance, kMaxDistance));
+    if (FShowInfo) ShowCameraInfo();
+    DrawFrame();
+}
+
+void TVexlor::ShowCameraInfo() {
+    float phi = static_cast<float>(static_cast<double>(FPhi) + FDragPhi);
+    float theta = static_cast<float>(static_cast<double>(FTheta) + FDragTheta);
+    NormaliseOnce(phi);
+    NormaliseOnce(theta);
+    phi = static_cast<float>(std::floor(phi + 0.5));
+    theta = static_cast<float>(std::floor(theta + 0.5));
+    const float x = static_cast<float>(static_cast<double>(FX) + FDragX);
+    const float y = static_cast<float>(static_cast<double>(FY) + FDragY);
+    SetCaption("Kamera: R=" + FloatToStr(FR) + ", Phi=" + FloatToStr(phi) + ", Theta=" + FloatToStr(theta) +
+               ", X=" + FloatToStr(x) + ", Y=" + FloatToStr(y));
+}
+
+// ---- inertial rotation ----------------------------------------------------------------
+
+void TVexlor::StartRotation(float SpeedPhi, float SpeedTheta, float Damping) {
+    FSpeedPhi = SpeedPhi;
+    FSpeedTheta = SpeedTheta;
+    if (Damping >= 0) FDamping = Damping;
+    FTimer->SetEnabled(true);
+}
+
+void TVexlor::TimerTick(TObject* /*Sender*/) {
+    // The nominal interval, not the time that really passed: the spin follows
+    // the real tick rate.
+    const double interval = FTimer->Interval();
+    FPhi = static_cast<float>(FPhi + interval * FSpeedPhi * kTimeScale);
+    FTheta = static_cast<float>(FTheta + interval * FSpeedTheta * kTimeScale);
+    KeepAngleAccurate(FPhi);
+    KeepAngleAccurate(FTheta);
+    DrawFrame();
+    if (!(FDamping > 0)) return;
+
+    float dPhi = static_cast<float>(Sign(FSpeedPhi) * FDamping * interval * kTimeScale);
+    float dTheta = static_cast<float>(Sign(FSpeedTheta) * FDamping * interval * kTimeScale);
+    // The last decrement takes a speed exactly to zero; a speed never changes sign.
+    if (std::fabs(FSpeedPhi) < std::fabs(dPhi)) dPhi = FSpeedPhi;
+    if (std::fabs(FSpeedTheta) < std::fabs(dTheta)) dTheta = FSpeedTheta;
+    FSpeedPhi = static_cast<float>(static_cast<double>(FSpeedPhi) - dPhi);
+    FSpeedTheta = static_cast<float>(static_cast<double>(FSpeedTheta) - dTheta);
+    if (std::fabs(FSpeedPhi) < kStopSpeed && std::fabs(FSpeedTheta) < kStopSpeed) {
+        FSpeedPhi = 0;
+        FSpeedTheta = 0;
+        FTimer->SetEnabled(false);
+    }
+    if (FShowInfo)
+        SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(FSpeedPhi) + ", Theta=" + FloatToStr(FSpeedTheta));
+}
