@@ -247,11 +247,12 @@ void TApplication::Run() {
 int TApplication::ProcessMessages() {
     int dispatched = 0;
     message_loop::PumpEvents(0);
-    while (!FTerminated && message_loop::DispatchOne()) {
+    while (!FTerminated) {
         if (message_loop::TakeQuit()) {
             FTerminated = true;
             break;
         }
+        if (!message_loop::DispatchOne()) break;
         ++dispatched;
         message_loop::PumpEvents(0);
     }

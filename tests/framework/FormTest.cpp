@@ -1,0 +1,332 @@
+// The base form: construction, projection, window messages, frames, lighting
+// and the scene properties, on a real OpenGL context.
+#include <GL/glu.h>
+
+#include <cmath>
+#include <limits>
+
+#include "TestForm.h"
+
+using namespace vexlor_test;
+
+namespace {
+
+const char* kPixelFormatFailed = "Nie udało się ustalić formatu pikseli";
+const char* kContextFailed = "Nie udało się pobrać uchwytu kontekstu grafiki";
+const char* kActivationFailed = "Inicjacja grafiki OpenGL nie powiodła się";
+
+std::string GLVersion() { return reinterpret_cast<const char*>(glGetString(GL_VERSION)); }
+
+TEST_F(FormFixture, ConstructionLeavesTheDefaultsAndTheVersionCaption) {
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_NE(form->FRenderContext, nullptr);
+    EXPECT_EQ(form->Caption(), "Vexlor, OpenGL " + GLVersion());
+    EXPECT_EQ(form->FR, 10.0f);
+    EXPECT_EQ(form->FDamping, 0.3f);
+    EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, 0.3f);
+    EXPECT_TRUE(form->FInertia);
+    EXPECT_FALSE(form->FTimer->Enabled());
+    EXPECT_EQ(form->FTimer->Interval(), 10u);
+    EXPECT_EQ(form->KolorTla(), 0);
+    EXPECT_FALSE(form->GetMgla());
+    EXPECT_EQ(form->frames, 0) << "construction draws no frame";
+}
+
+TEST_F(FormFixture, TheSurfaceIsDoubleBufferedRgbWithADepthBuffer) {
+    GLint red = 0, green = 0, blue = 0, depth = 0;
+    glGetIntegerv(GL_RED_BITS, &red);
+    glGetIntegerv(GL_GREEN_BITS, &green);
+    glGetIntegerv(GL_BLUE_BITS, &blue);
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    EXPECT_EQ(red + green + blue, 24);
+    EXPECT_GE(depth, 16);
+}
+
+TEST_F(FormFixture, ProjectionFollowsTheWindowShape) {
+    struct Case {
+        int width, height;
+        double top;
+    };
+    for (const Case c : {Case{800, 600, 0.075}, Case{600, 800, 0.1333333}}) {
+        form->SetClientWidth(c.width);
+        form->SetClientHeight(c.height);
+        Send(Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.width, c.height)));
+        GLint viewport[4];
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        EXPECT_EQ(viewport[2], c.width);
+        EXPECT_EQ(viewport[3], c.height);
+        GLdouble p[16];
+        glGetDoublev(GL_PROJECTION_MATRIX, p);
+        // A frustum of half-width 0.1 at the near plane 0.3, far plane 100.
+        EXPECT_NEAR(p[0], 2 * 0.3 / 0.2, 1e-6);
+        EXPECT_NEAR(p[5], 2 * 0.3 / (2 * c.top), 1e-5);
+        EXPECT_NEAR(p[10], -(100 + 0.3) / (100 - 0.3), 1e-6);  // stored in single precision
+        EXPECT_NEAR(p[14], -2 * 100 * 0.3 / (100 - 0.3), 1e-6);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+    }
+}
+
+TEST_F(FormFixture, LightingSetUpIsReappliedByEveryResize) {
+    glDisable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_FOG);
+    const int setupsBefore = form->lightSetups;
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(form->ClientWidth(), form->ClientHeight())));
+
+    EXPECT_EQ(form->lightSetups, setupsBefore + 1);
+    EXPECT_EQ(form->frames, 1);
+    EXPECT_TRUE(Enabled(GL_LIGHTING));
+    EXPECT_TRUE(Enabled(GL_COLOR_MATERIAL));
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_TRUE(Enabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(Enabled(GL_FOG)) << "fog belongs to its property alone";
+    EXPECT_TRUE(form->GetMgla());
+    GLint v = 0;
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &v);
+    EXPECT_EQ(v, GL_FRONT_AND_BACK);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &v);
+    EXPECT_EQ(v, GL_AMBIENT_AND_DIFFUSE);
+    glGetIntegerv(GL_BLEND_SRC, &v);
+    EXPECT_EQ(v, GL_SRC_ALPHA);
+    glGetIntegerv(GL_BLEND_DST, &v);
+    EXPECT_EQ(v, GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(GetFloats4(GL_FOG_COLOR), (std::array<GLfloat, 4>{1, 1, 1, 1}));
+    GLfloat f = -1;
+    glGetFloatv(GL_FOG_START, &f);
+    EXPECT_EQ(f, 0);
+    glGetFloatv(GL_FOG_END, &f);
+    EXPECT_EQ(f, 100);
+    glGetIntegerv(GL_FOG_MODE, &v);
+    EXPECT_EQ(v, GL_LINEAR);
+    EXPECT_EQ(GetFloats4(GL_LIGHT_MODEL_AMBIENT), (std::array<GLfloat, 4>{0.3f, 0.3f, 0.3f, 1}));
+}
+
+TEST_F(FormFixture, TexturingIsOnOnlyWhileTheSceneIsDrawn) {
+    glEnable(GL_TEXTURE_2D);
+    Send(Msg(WM_PAINT));
+    EXPECT_EQ(form->frames, 1);
+    EXPECT_TRUE(form->textureOnInScene);
+    EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+}
+
+TEST_F(FormFixture, FrameClearsToTheBackgroundAndPlacesTheCamera) {
+    form->SetKolorTla(0x336699);  // red 0x99, green 0x66, blue 0x33
+    EXPECT_EQ(form->frames, 1);
+    auto clear = GetFloats4(GL_COLOR_CLEAR_VALUE);
+    EXPECT_FLOAT_EQ(clear[0], 0.6f);
+    EXPECT_FLOAT_EQ(clear[1], 0.4f);
+    EXPECT_FLOAT_EQ(clear[2], 0.2f);
+    EXPECT_FLOAT_EQ(clear[3], 0);
+    const Rgb corner = PixelAt(1, 1);
+    EXPECT_NEAR(corner.r, 0x99, 1);
+    EXPECT_NEAR(corner.g, 0x66, 1);
+    EXPECT_NEAR(corner.b, 0x33, 1);
+
+    // A system colour is not translated: only its low three bytes count.
+    form->SetKolorTla(clBtnFace);
+    clear = GetFloats4(GL_COLOR_CLEAR_VALUE);
+    EXPECT_FLOAT_EQ(clear[0], 15 / 255.0f);
+    EXPECT_FLOAT_EQ(clear[1], 0);
+    EXPECT_FLOAT_EQ(clear[2], 0);
+
+    // The camera on the z axis at distance R, then the scene's own transform.
+    form->FR = 7;
+    form->FX = 1;
+    form->FDragX = 0.5f;
+    form->FY = -2;
+    form->FPhi = 90;
+    form->DrawFrame();
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_NEAR(m[12], 1.5, 1e-6);
+    EXPECT_NEAR(m[13], -2, 1e-6);
+    EXPECT_NEAR(m[14], -7, 1e-6);
+    EXPECT_NEAR(m[0], 0, 1e-6) << "turned by 90 degrees about y";
+    EXPECT_NEAR(m[2], -1, 1e-6);
+}
+
+TEST_F(FormFixture, AmbientWriterClampsStoresAndRelights) {
+    struct Case {
+        float value;
+        float stored;
+        const char* percent;
+    };
+    const Case cases[] = {
+        {-0.5f, 0, "0"},
+        {1.5f, 1, "100"},
+        {std::numeric_limits<float>::quiet_NaN(), 0, "0"},
+        {0.3f, 0.3f, "30"},
+        {0.7f, 0.7f, "69"},  // 0.699999988 in single precision
+        {1, 1, "100"},
+    };
+    form->FShowInfo = true;
+    for (const Case& c : cases) {
+        const int frames = form->frames;
+        const int setups = form->lightSetups;
+        form->SetNatezenieSwiatlaOtoczenia(c.value);
+        EXPECT_EQ(form->NatezenieSwiatlaOtoczenia(), c.stored) << c.value;
+        EXPECT_EQ(form->Caption(), std::string("Natezenie oswietlenia otoczenia: ") + c.percent + "%");
+        EXPECT_EQ(form->frames, frames + 1);
+        EXPECT_EQ(form->lightSetups, setups + 1);
+        EXPECT_EQ(GetFloats4(GL_LIGHT_MODEL_AMBIENT), (std::array<GLfloat, 4>{c.stored, c.stored, c.stored, 1}));
+    }
+    form->FShowInfo = false;
+    form->SetCaption("unchanged");
+    form->SetNatezenieSwiatlaOtoczenia(0.4f);
+    EXPECT_EQ(form->Caption(), "unchanged");
+}
+
+TEST_F(FormFixture, FogPropertyLivesInTheContextAndRedrawsOnce) {
+    form->SetMgla(true);
+    EXPECT_TRUE(form->GetMgla());
+    EXPECT_TRUE(Enabled(GL_FOG));
+    EXPECT_EQ(form->frames, 1);
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(form->ClientWidth(), form->ClientHeight())));
+    EXPECT_TRUE(form->GetMgla()) << "a resize keeps the fog";
+    form->SetMgla(false);
+    EXPECT_FALSE(form->GetMgla());
+    EXPECT_EQ(form->frames, 3);
+}
+
+TEST_F(FormFixture, RoomPropertyOnlyStores) {
+    form->SetNieruchomyPokoj(true);
+    EXPECT_TRUE(form->NieruchomyPokoj());
+    EXPECT_EQ(form->frames, 0);
+}
+
+TEST_F(FormFixture, RoomBoxIsFixedInFrontOfTheViewer) {
+    // With the room on, the window's corners show the box's walls in the room
+    // colour, lit by the ambient light alone, wherever the camera is.
+    form->SetNieruchomyPokoj(true);
+    std::vector<Rgb> corners;
+    for (float r : {10.0f, 3.0f, 40.0f}) {
+        form->FR = r;
+        form->FPhi = r * 7;
+        form->FX = r / 10;
+        form->DrawFrame();
+        const Rgb c = PixelAt(2, 2);
+        EXPECT_EQ(c.r, 0);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_GT(c.b, 40) << "the corner shows the blue room";
+        corners.push_back(c);
+    }
+    EXPECT_EQ(corners[0].b, corners[1].b);
+    EXPECT_EQ(corners[0].b, corners[2].b);
+}
+
+TEST_F(FormFixture, PaintSizeAndKeysRouteAsTheWindowProcedureSays) {
+    Send(Msg(WM_PAINT));
+    EXPECT_EQ(form->frames, 1);
+    Send(Msg(WM_SIZING));
+    EXPECT_EQ(form->frames, 2);
+    Send(KeyDown('X'));
+    Send(Msg(WM_LBUTTONDOWN));
+    Send(Msg(WM_KEYUP, VK_RETURN));
+    EXPECT_EQ(form->frames, 2) << "other keys, presses and key-ups draw nothing here";
+    EXPECT_FALSE(form->FFullScreen);
+}
+
+TEST_F(FormFixture, EnterTogglesTheMaximisedStateAndRelights) {
+    glDisable(GL_BLEND);
+    const int setups = form->lightSetups;
+    Send(KeyDown(VK_RETURN));
+    EXPECT_TRUE(form->FFullScreen);
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_EQ(form->lightSetups, setups + 1);
+    Send(KeyDown(VK_RETURN));
+    EXPECT_FALSE(form->FFullScreen);
+}
+
+TEST_F(FormFixture, MaximiseAndRestoreCommandsSetTheFullScreenFlag) {
+    struct Case {
+        WPARAM command;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {SC_MAXIMIZE, false, true},
+        {SC_MAXIMIZE | 0x2, false, true},  // the low four bits are the platform's
+        {SC_RESTORE, true, false},
+        {SC_RESTORE | 0xF, true, false},
+        {SC_MINIMIZE, true, true},
+        {SC_MINIMIZE, false, false},
+    };
+    for (const Case& c : cases) {
+        form->FFullScreen = c.before;
+        Send(Msg(WM_SYSCOMMAND, c.command));
+        EXPECT_EQ(form->FFullScreen, c.after) << std::hex << c.command;
+    }
+}
+
+TEST_F(FormFixture, F1ShowsTheInformationBox) {
+    Send(KeyDown(VK_F1));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "TVexlor");
+    const std::string& text = boxes.boxes[0].text;
+    const std::string glu = reinterpret_cast<const char*>(gluGetString(GLU_VERSION));
+    EXPECT_EQ(text.rfind("Vexlor 1.1\n", 0), 0u);
+    const std::string tail = "\n\nOpenGL, wersja " + GLVersion() + "\nGLU, wersja " + glu;
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "five lines";
+}
+
+TEST_F(FormFixture, EscapeClosesTheMainFormAndDestructionPostsTheQuit) {
+    TTestForm* main = nullptr;
+    Application->CreateForm(main);
+    ASSERT_EQ(Application->MainForm(), main);
+    TMessage esc = KeyDown(VK_ESCAPE);
+    main->WndProc(esc);
+    EXPECT_TRUE(Application->Terminated());
+
+    platform_testing::ResetApplicationState();
+    delete main;
+    EXPECT_EQ(Application->MainForm(), nullptr);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated()) << "the destructor ends the message loop";
+    EXPECT_EQ(Application->ExitCode(), 0);
+}
+
+// Forced failures of the graphics set-up: each shows its message, in
+// construction order, and construction goes on.
+class GraphicsFailureTest : public testing::Test {
+protected:
+    void TearDown() override {
+        platform_testing::ClearForcedFailures();
+        platform_testing::ResetApplicationState();
+    }
+    std::vector<std::string> ConstructWith(std::initializer_list<platform_testing::GraphicsFailure> failures) {
+        for (auto f : failures) platform_testing::ForceGraphicsFailure(f, true);
+        wglMakeCurrent(nullptr, nullptr);  // no other test's context stands in
+        BoxRecorder recorder;
+        auto failed = std::make_unique<TTestForm>(nullptr);
+        caption = failed->Caption();
+        failed->DrawFrame();  // drawing without a context does no harm
+        mgla = failed->GetMgla();
+        failed.reset();
+        platform_testing::ClearForcedFailures();
+        return recorder.Texts();
+    }
+    std::string caption;
+    bool mgla = true;
+};
+
+TEST_F(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
+    using platform_testing::GraphicsFailure;
+    using Texts = std::vector<std::string>;
+    // Without a pixel format no context can be made either.
+    EXPECT_EQ(ConstructWith({GraphicsFailure::PixelFormat}), (Texts{kPixelFormatFailed, kContextFailed}));
+    EXPECT_EQ(caption, "Vexlor, OpenGL ");
+    EXPECT_FALSE(mgla);
+    EXPECT_EQ(ConstructWith({GraphicsFailure::CreateContext}), (Texts{kContextFailed}));
+    EXPECT_EQ(caption, "Vexlor, OpenGL ");
+    EXPECT_EQ(ConstructWith({GraphicsFailure::MakeCurrent}), (Texts{kActivationFailed}));
+    EXPECT_EQ(caption, "Vexlor, OpenGL ");
+    // Making "no context" current is no failure of its own.
+    EXPECT_EQ(ConstructWith({GraphicsFailure::CreateContext, GraphicsFailure::MakeCurrent}), (Texts{kContextFailed}));
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Mouse camera control through the window procedure: drags, releases, the
+// wheel and the camera caption.
+#include <cmath>
+
+#include "TestForm.h"
+
+using namespace vexlor_test;
+
+namespace {
+
+class MouseTest : public FormFixture {
+protected:
+    void Press(UINT msg, int x, int y) { Send(Msg(msg, msg == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(x, y))); }
+};
+
+TEST_F(MouseTest, CaptionsOfTheCameraSummary) {
+    form->FShowInfo = true;
+    form->ShowCameraInfo();
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=0, Theta=0, X=0, Y=0");
+
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Send(Move(MK_LBUTTON, 123, 107));
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=5, Theta=1, X=0, Y=0");
+    Send(Msg(WM_LBUTTONUP, 0, MAKELPARAM(123, 107)));
+    form->FPhi = form->FTheta = 0;
+
+    Press(WM_RBUTTONDOWN, 100, 100);
+    Send(Move(MK_RBUTTON, 250, 175));
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=0, Theta=0, X=2, Y=-1");
+    Send(Msg(WM_RBUTTONUP));
+    form->FX = form->FY = 0;
+
+    Send(Wheel(120));
+    Send(Wheel(30));  // only the sign counts
+    EXPECT_EQ(form->Caption(), "Kamera: R=12.1000003814697, Phi=0, Theta=0, X=0, Y=0");
+}
+
+TEST_F(MouseTest, CaptionShowsWholeDegreesWithinOneTurn) {
+    form->FShowInfo = true;
+    struct Case {
+        float phi, theta;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {359.6f, -10, "Kamera: R=10, Phi=360, Theta=350, X=0, Y=0"},
+        {359.4f, 0.5f, "Kamera: R=10, Phi=359, Theta=1, X=0, Y=0"},
+        {-0.5f, 725, "Kamera: R=10, Phi=360, Theta=365, X=0, Y=0"},
+    };
+    for (const Case& c : cases) {
+        form->FPhi = c.phi;
+        form->FTheta = c.theta;
+        form->ShowCameraInfo();
+        EXPECT_EQ(form->Caption(), c.caption);
+    }
+    form->FShowInfo = false;
+    form->SetCaption("kept");
+    Press(WM_LBUTTONDOWN, 0, 0);
+    Send(Move(MK_LBUTTON, 10, 10));
+    Send(Wheel(-120));
+    EXPECT_EQ(form->Caption(), "kept");
+}
+
+TEST_F(MouseTest, LeftDragTurnsAndMeasuresTheLastMovement) {
+    Press(WM_LBUTTONDOWN, 200, 100);
+    EXPECT_EQ(form->frames, 0) << "presses draw nothing";
+    Send(Move(MK_LBUTTON, 210, 95));
+    Send(Move(MK_LBUTTON, 230, 90));
+    EXPECT_EQ(form->frames, 2);
+    EXPECT_FLOAT_EQ(form->FDragPhi, 6);
+    EXPECT_FLOAT_EQ(form->FDragTheta, -2);
+    EXPECT_EQ(form->FSpeedPhi, 20);
+    EXPECT_EQ(form->FSpeedTheta, -5);
+    EXPECT_EQ(form->FLastMouseX, 230);
+    EXPECT_EQ(form->FPhi, 0) << "nothing is committed during the drag";
+
+    Send(Move(MK_LBUTTON, 200, 100));
+    EXPECT_EQ(form->FDragPhi, 0) << "back at the press point";
+    EXPECT_EQ(form->FDragTheta, 0);
+}
+
+TEST_F(MouseTest, OnlyTheWholeWordOfOneButtonDrags) {
+    Press(WM_LBUTTONDOWN, 50, 50);
+    for (WPARAM keys : {WPARAM{0}, MK_LBUTTON | MK_SHIFT, MK_LBUTTON | MK_CONTROL, MK_LBUTTON | MK_RBUTTON,
+                        MK_MBUTTON, MK_RBUTTON | MK_SHIFT, MK_LBUTTON | MK_MBUTTON}) {
+        Send(Move(keys, 90, 90));
+        EXPECT_EQ(form->frames, 0) << keys;
+        EXPECT_EQ(form->FDragPhi, 0) << keys;
+        EXPECT_EQ(form->FDragX, 0) << keys;
+    }
+    Send(Move(MK_LBUTTON, 55, 50));
+    EXPECT_EQ(form->frames, 1) << "the drag resumes from the same press point";
+    EXPECT_FLOAT_EQ(form->FDragPhi, 1);
+}
+
+TEST_F(MouseTest, PositionWordsBeyondTheScreenAreNegative) {
+    const int width = Screen->Width();
+    ASSERT_GT(width, 0);
+    struct Case {
+        int word;
+        int x;
+    };
+    for (const Case c : {Case{65535, -1}, Case{width, width}, Case{width + 1, width + 1 - 65536}, Case{0, 0}}) {
+        Press(WM_LBUTTONDOWN, 0, 0);
+        Send(Msg(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.word, 0)));
+        EXPECT_FLOAT_EQ(form->FDragPhi, static_cast<float>(c.x / 5.0)) << c.word;
+        EXPECT_EQ(form->FLastMouseX, c.x) << c.word;
+    }
+    Press(WM_RBUTTONDOWN, 0, 0);
+    Send(Msg(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(0, 65535 - 74)));  // 75 pixels above
+    EXPECT_FLOAT_EQ(form->FDragY, 1);
+}
+
+TEST_F(MouseTest, LeftReleaseCommitsAndNormalisesOneStepOnly) {
+    struct Case {
+        float committed, drag, after;
+    };
+    const Case cases[] = {{720, 5, 365}, {-20, -10, 330}, {350, 10, 0}, {-400, 0, -40}, {100, 20, 120}};
+    for (const Case& c : cases) {
+        form->FPhi = c.committed;
+        form->FDragPhi = c.drag;
+        form->FTheta = c.committed;
+        form->FDragTheta = c.drag;
+        Send(Msg(WM_LBUTTONUP));
+        EXPECT_FLOAT_EQ(form->FPhi, c.after) << c.committed << "+" << c.drag;
+        EXPECT_FLOAT_EQ(form->FTheta, c.after);
+        EXPECT_EQ(form->FDragPhi, 0);
+        EXPECT_EQ(form->FDragTheta, 0);
+    }
+    EXPECT_EQ(form->frames, 0) << "releases draw nothing";
+}
+
+TEST_F(MouseTest, ReleaseStartsTheSpinOnlyWithInertiaAndALastMovement) {
+    struct Case {
+        const char* name;
+        bool inertia;
+        int lastDx, lastDy;
+        bool spins;
+    };
+    const Case cases[] = {
+        {"moving", true, 4, 1, true},
+        {"purely vertical", true, 0, 3, true},
+        {"paused last move", true, 0, 0, false},
+        {"inertia off", false, 4, 1, false},
+    };
+    for (const Case& c : cases) {
+        form->FInertia = c.inertia;
+        Press(WM_LBUTTONDOWN, 100, 100);
+        Send(Move(MK_LBUTTON, 120, 110));
+        Send(Move(MK_LBUTTON, 120 + c.lastDx, 110 + c.lastDy));
+        Send(Msg(WM_LBUTTONUP));
+        EXPECT_EQ(form->FTimer->Enabled(), c.spins) << c.name;
+        EXPECT_EQ(form->FSpeedPhi, c.lastDx) << c.name;
+        EXPECT_EQ(form->FSpeedTheta, c.lastDy) << c.name;
+    }
+}
+
+TEST_F(MouseTest, AnyPressStopsASpinAndAClickDoesNotRestartIt) {
+    for (UINT press : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+        form->StartRotation(10, 1, 0);
+        ASSERT_TRUE(form->FTimer->Enabled());
+        Press(press, 30, 40);
+        EXPECT_FALSE(form->FTimer->Enabled());
+        EXPECT_EQ(form->FSpeedPhi, 0);
+        EXPECT_EQ(form->FSpeedTheta, 0);
+        EXPECT_EQ(form->FMouseStartX, 30);
+        EXPECT_EQ(form->FMouseStartY, 40);
+        Send(Msg(press == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP));
+        EXPECT_FALSE(form->FTimer->Enabled());
+    }
+    form->StartRotation(10, 1, 0);
+    Send(Wheel(120));
+    EXPECT_TRUE(form->FTimer->Enabled()) << "the wheel neither starts nor stops a spin";
+}
+
+TEST_F(MouseTest, OtherButtonDuringADragBecomesTheNewOrigin) {
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Send(Move(MK_LBUTTON, 130, 100));
+    Press(WM_RBUTTONDOWN, 130, 100);
+    EXPECT_EQ(form->FMouseStartX, 130);
+    EXPECT_EQ(form->FSpeedPhi, 0);
+    EXPECT_FLOAT_EQ(form->FDragPhi, 6) << "offsets are not reset by a press";
+}
+
+TEST_F(MouseTest, RightDragMovesAndCommitsOnRelease) {
+    form->FX = 1;
+    Press(WM_RBUTTONDOWN, 10, 10);
+    Send(Move(MK_RBUTTON, 160, 160));
+    EXPECT_FLOAT_EQ(form->FDragX, 2);
+    EXPECT_FLOAT_EQ(form->FDragY, -2);
+    EXPECT_EQ(form->FSpeedPhi, 0) << "right drags measure no speed";
+    Send(Msg(WM_RBUTTONUP));
+    EXPECT_FLOAT_EQ(form->FX, 3);
+    EXPECT_FLOAT_EQ(form->FY, -2);
+    EXPECT_EQ(form->FDragX, 0);
+    EXPECT_EQ(form->FDragY, 0);
+    EXPECT_FALSE(form->FTimer->Enabled());
+}
+
+TEST_F(MouseTest, WheelScalesTheDistanceByItsSign) {
+    Send(Wheel(120));
+    Send(Wheel(-120));
+    EXPECT_FLOAT_EQ(form->FR, 9.9f) << "a step forward and back leave 0.99 of the distance";
+    const int frames = form->frames;
+    Send(Wheel(0));
+    EXPECT_FLOAT_EQ(form->FR, 9.9f);
+    EXPECT_EQ(form->frames, frames + 1) << "a zero delta still draws";
+    Send(Msg(WM_MOUSEWHEEL, (static_cast<WPARAM>(static_cast<WORD>(-1)) << 16) | MK_SHIFT));
+    EXPECT_FLOAT_EQ(form->FR, static_cast<float>(0.9 * 9.9f)) << "the key-state word is ignored";
+}
+
+TEST_F(MouseTest, ThousandsOfWheelStepsLeaveAViewTheWheelCanBringBack) {
+    auto viewIsDrawable = [&] {
+        form->DrawFrame();
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        for (double v : m)
+            if (!std::isfinite(v)) return false;
+        return std::isfinite(form->FR) && form->FR > 0 && std::fabs(m[14]) > 0;
+    };
+    for (int i = 0; i < 1000; ++i) Send(Wheel(-120));
+    EXPECT_TRUE(viewIsDrawable()) << form->FR;
+    for (int i = 0; i < 100; ++i) Send(Wheel(120));
+    EXPECT_GT(form->FR, 10) << "a hundred steps bring the camera back from the nearest";
+    for (int i = 0; i < 1000; ++i) Send(Wheel(120));
+    EXPECT_TRUE(viewIsDrawable()) << form->FR;
+    for (int i = 0; i < 100; ++i) Send(Wheel(-120));
+    EXPECT_LT(form->FR, 10) << "a hundred steps bring the camera back from the farthest";
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// A minimal viewer for the framework's tests: it counts frames, notes whether
+// texturing was on while its scene was drawn, and opens up TVexlor's state.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Vexlor.h"
+#include "VexlorTestSupport.h"
+
+class TTestForm : public TVexlor {
+public:
+    explicit TTestForm(TComponent* Owner) : TVexlor(Owner) {}
+
+    void DrawScene() override {
+        ++frames;
+        textureOnInScene = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+    }
+    void SetupLights() override { ++lightSetups; }
+
+    int frames = 0;
+    int lightSetups = 0;
+    bool textureOnInScene = false;
+
+    using TVexlor::AboutText;
+    using TVexlor::DrawFrame;
+    using TVexlor::FDamping;
+    using TVexlor::FDeviceContext;
+    using TVexlor::FDragPhi;
+    using TVexlor::FDragTheta;
+    using TVexlor::FDragX;
+    using TVexlor::FDragY;
+    using TVexlor::FFullScreen;
+    using TVexlor::FInertia;
+    using TVexlor::FLastMouseX;
+    using TVexlor::FLastMouseY;
+    using TVexlor::FMouseStartX;
+    using TVexlor::FMouseStartY;
+    using TVexlor::FNatezenieSwiatlaOtoczenia;
+    using TVexlor::FPhi;
+    using TVexlor::FR;
+    using TVexlor::FRenderContext;
+    using TVexlor::FShowInfo;
+    using TVexlor::FSpeedPhi;
+    using TVexlor::FSpeedTheta;
+    using TVexlor::FTheta;
+    using TVexlor::FTimer;
+    using TVexlor::FX;
+    using TVexlor::FY;
+    using TVexlor::SetupView;
+    using TVexlor::ShowCameraInfo;
+    using TVexlor::TimerTick;
+};
+
+// One fresh form per test, current and ready; boxes are caught.
+class FormFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        platform_testing::ResetApplicationState();
+        form = std::make_unique<TTestForm>(nullptr);
+        form->frames = 0;
+    }
+    void TearDown() override {
+        form.reset();
+        platform_testing::ResetApplicationState();
+    }
+    void Send(TMessage m) { form->WndProc(m); }
+
+    vexlor_test::BoxRecorder boxes;
+    std::unique_ptr<TTestForm> form;
+};

@@ -1,0 +1,46 @@
+// Picture.h: what the BMP and JPEG readers hand back to LoadTexture, and the
+// limits and pixel layout they share.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <memory>
+
+#include "SysUtils.h"
+
+namespace texture {
+
+// Neither reader accepts more than 16384 x 16384 pixels: the RGBA buffer alone
+// would then pass 1 GiB, and no texture of that size fits a GL 1.1 context.
+inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+// A decoded picture: width x height pixels, rows top first, no gap between rows.
+struct Picture {
+    std::unique_ptr<unsigned int[]> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// One pixel as the texture buffer holds it: bytes R, G, B, 255 in memory order,
+// so the buffer can go to GL as GL_RGBA / GL_UNSIGNED_BYTE.
+constexpr unsigned int PackRGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return 0xFF000000u | unsigned{b} << 16 | unsigned{g} << 8 | r;
+    } else {
+        return unsigned{r} << 24 | unsigned{g} << 16 | unsigned{b} << 8 | 0xFFu;
+    }
+}
+
+// Raised by the readers for every file they cannot or will not decode.
+class BadImage : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A buffer of n pixels from array new, as the loader's callers release it.
+// n may be 0: a picture without pixels still gets a non-null buffer.
+inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
+    return std::unique_ptr<unsigned int[]>(new unsigned int[n]);
+}
+
+}  // namespace texture
