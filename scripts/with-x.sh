@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs a command inside a fresh virtual X session: Xvfb with the openbox window
+# manager, so windows get real frames, focus and maximise commands.
+#   scripts/with-x.sh COMMAND [ARGS...]
+# The command sees DISPLAY; the session ends with it and its exit code is kept.
+set -euo pipefail
+
+geometry=${VEXLOR_SCREEN:-1280x1024x24}
+tmp=$(mktemp -d)
+cleanup() {
+    [[ -n ${wm_pid:-} ]] && kill "$wm_pid" 2>/dev/null || true
+    [[ -n ${x_pid:-} ]] && kill "$x_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the pipe.
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 "$geometry" -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+x_pid=$!
+read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$display"
+
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+wm_pid=$!
+# The window manager is ready once it has claimed the screen.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
+
+set +e
+"$@"
+status=$?
+set -e
+exit $status

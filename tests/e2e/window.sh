@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The demo's window as a user meets it: title, frame, maximise and restore,
+# the information box and the ways out.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+start_demo
+wid=$(wait_window '^Vexlor, OpenGL ') || { fail "the window appears"; finish; }
+title=$(xdotool getwindowname "$wid")
+check "title is 'Vexlor, OpenGL ' and the version ($title)" grep -Eq '^Vexlor, OpenGL [0-9]' <<<"$title"
+
+sleep 0.5
+read -r fx fy fw fh <<<"$(frame_geometry "$wid")"
+check "outer frame at (193, 169), 870 x 500 (got $fx $fy $fw $fh)" \
+    test "$fx $fy $fw $fh" = "193 169 870 500"
+
+key "$wid" Return
+check "Enter maximises" wait_until 5 is_maximised "$wid"
+key "$wid" Return
+check "Enter again restores" wait_until 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_VERT"
+
+# Maximised by the window manager, the next Enter restores.
+wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+check "the window manager maximises" wait_until 5 is_maximised "$wid"
+sleep 0.3
+key "$wid" Return
+check "Enter after the window manager's maximise restores" \
+    wait_until 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_VERT"
+
+key "$wid" F1
+box=$(wait_window '^TVexlor$')
+check "F1 opens a box titled TVexlor" test -n "$box"
+if [[ -n $box ]]; then
+    key "$box" Return
+    check "Enter dismisses the box" window_gone "$box"
+fi
+
+key "$wid" Escape
+wait_demo_exit
+check "Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+
+# A termination request closes the main form the same way.
+start_demo
+wid=$(wait_window '^Vexlor, OpenGL ')
+kill -TERM "$demo_pid"
+wait_demo_exit
+check "SIGTERM ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+
+finish
