@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the demo and the tests need, when any
+# is missing. Run as root on Debian 12 (or newer).
+#   scripts/deps.sh build|run|test
+set -euo pipefail
+
+build=(build-essential cmake ninja-build pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev
+       libjpeg62-turbo-dev libgl1-mesa-dri libegl-mesa0)
+run=(xvfb openbox xauth x11-utils imagemagick)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils xdotool wmctrl
+      imagemagick clang libclang-rt-14-dev llvm)
+
+case ${1:-test} in
+build) wanted=("${build[@]}") ;;
+run) wanted=("${build[@]}" "${run[@]}") ;;
+test) wanted=("${build[@]}" "${test[@]}") ;;
+*) echo "usage: $0 build|run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+((${#missing[@]})) || exit 0
+
+if [[ $(id -u) -ne 0 ]]; then
+    echo "Missing Debian packages: ${missing[*]}" >&2
+    echo "Install them (as root: apt-get install ${missing[*]}) and run again." >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"
