@@ -1,0 +1,147 @@
+// JpegDecodeTest.cpp: the JPEG reader against libjpeg's own float-IDCT RGB
+// decoding of the same bytes, on files the test encodes itself.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "JpegReader.h"
+#include "TextureFixtures.h"
+
+namespace {
+
+using fixtures::Bytes;
+using fixtures::JpegOptions;
+
+std::vector<std::uint8_t> BytesOf(const texture::Picture& p) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(p.pixels.get());
+    return {b, b + std::size_t{4} * p.width * p.height};
+}
+
+// A grayscale progression of exactly `total` scans (64 to 127): the DC scan,
+// then one scan per AC coefficient, the first ones split into a first pass and
+// a refinement pass.
+std::vector<std::array<int, 5>> GrayScans(int total) {
+    std::vector<std::array<int, 5>> scans = {{0, 0, 0, 0, 0}};
+    const int split = total - 64;
+    for (int k = 1; k <= 63; ++k) {
+        if (k <= split) {
+            scans.push_back({0, k, k, 0, 1});
+            scans.push_back({0, k, k, 1, 0});
+        } else {
+            scans.push_back({0, k, k, 0, 0});
+        }
+    }
+    return scans;
+}
+
+void ExpectSameAsLibjpeg(const Bytes& jpeg) {
+    const auto reference = fixtures::DecodeJpegReference(jpeg);
+    texture::Picture fromMemory;
+    ASSERT_NO_THROW(fromMemory = texture::DecodeJpeg(jpeg));
+    EXPECT_EQ(fromMemory.width, reference.width);
+    EXPECT_EQ(fromMemory.height, reference.height);
+    EXPECT_EQ(BytesOf(fromMemory), reference.rgba);
+
+    fixtures::TempDir dir;
+    texture::Picture fromFile;
+    ASSERT_NO_THROW(fromFile = texture::DecodeJpegFile(dir.Write("picture.jpg", jpeg)));
+    EXPECT_EQ(BytesOf(fromFile), reference.rgba);
+}
+
+TEST(JpegDecode, MatchesLibjpegByteForByte) {
+    const struct {
+        std::string name;
+        JpegOptions options;
+    } cases[] = {
+        {"colour", {.width = 48, .height = 32}},
+        {"odd size 17 x 9", {.width = 17, .height = 9}},
+        {"1 x 1", {.width = 1, .height = 1}},
+        {"grayscale", {.width = 33, .height = 20, .components = 1}},
+        {"progressive colour", {.width = 40, .height = 27, .progressive = true}},
+        {"progressive grayscale", {.width = 19, .height = 30, .components = 1, .progressive = true}},
+        {"high quality", {.width = 64, .height = 16, .quality = 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameAsLibjpeg(fixtures::EncodeJpeg(c.options));
+    }
+}
+
+TEST(JpegDecode, GrayscaleComesOutGray) {
+    const auto picture = texture::DecodeJpeg(fixtures::EncodeJpeg({.width = 16, .height = 16, .components = 1}));
+    const auto bytes = BytesOf(picture);
+    for (std::size_t i = 0; i < bytes.size(); i += 4) {
+        ASSERT_EQ(bytes[i], bytes[i + 1]);
+        ASSERT_EQ(bytes[i], bytes[i + 2]);
+        ASSERT_EQ(bytes[i + 3], 255);
+    }
+}
+
+// libjpeg completes data that ends early with a warning: the reader must too,
+// and give the very picture libjpeg gives.
+TEST(JpegDecode, CutDataStillGivesLibjpegsPicture) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        Bytes jpeg = fixtures::EncodeJpeg({.width = 64, .height = 48, .progressive = progressive});
+        jpeg.resize(jpeg.size() * 6 / 10);
+        ExpectSameAsLibjpeg(jpeg);
+    }
+}
+
+TEST(JpegDecode, ScansUpToTheCapAreDecoded) {
+    const Bytes jpeg = fixtures::EncodeJpeg({.width = 24, .height = 16, .components = 1, .scans = GrayScans(texture::kMaxJpegScans)});
+    ExpectSameAsLibjpeg(jpeg);
+}
+
+TEST(JpegDecode, MoreScansThanTheCapAreRefused) {
+    const Bytes jpeg = fixtures::EncodeJpeg({.width = 24, .height = 16, .components = 1, .scans = GrayScans(texture::kMaxJpegScans + 1)});
+    ASSERT_NO_THROW(fixtures::DecodeJpegReference(jpeg));  // libjpeg itself would decode it
+    EXPECT_THROW(texture::DecodeJpeg(jpeg), texture::BadImage);
+}
+
+// Sets the frame size in the start-of-frame marker.
+Bytes WithFrameSize(Bytes jpeg, unsigned width, unsigned height) {
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no start-of-frame marker";
+    return jpeg;
+}
+
+TEST(JpegDecode, RefusesBrokenAndHostileFiles) {
+    const Bytes good = fixtures::EncodeJpeg({.width = 16, .height = 16, .progressive = true});
+    Bytes noImage(good.begin(), good.begin() + 2);
+    Bytes corruptHeader = good;
+    corruptHeader[3] ^= 0xFF;
+    const struct {
+        std::string name;
+        Bytes file;
+    } cases[] = {
+        {"empty", {}},
+        {"only the start-of-image marker", noImage},
+        {"not a JPEG", Bytes(100, 0x42)},
+        {"corrupt header", corruptHeader},
+        {"65500 x 65500 progressive", WithFrameSize(good, 65500, 65500)},
+        {"16385 x 16384", WithFrameSize(fixtures::EncodeJpeg({.width = 16, .height = 16}), 16385, 16384)},
+        {"zero height", WithFrameSize(good, 16, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(texture::DecodeJpeg(c.file), texture::BadImage);
+    }
+}
+
+TEST(JpegDecode, MissingFileIsRefused) {
+    fixtures::TempDir dir;
+    EXPECT_THROW(texture::DecodeJpegFile((dir.Path() / "absent.jpg").string()), texture::BadImage);
+}
+
+}  // namespace

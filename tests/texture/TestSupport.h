@@ -1,0 +1,44 @@
+// TestSupport.h: message-box capture, allocation measurement and pixel views
+// shared by the texture tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace support {
+
+// Collects the texts of the message boxes shown while it lives. Outside such a
+// scope any box fails the running test (and never blocks).
+class MessageBoxes {
+public:
+    MessageBoxes();
+    ~MessageBoxes();
+    MessageBoxes(const MessageBoxes&) = delete;
+    MessageBoxes& operator=(const MessageBoxes&) = delete;
+    const std::vector<std::string>& Texts() const { return FTexts; }
+
+private:
+    std::vector<std::string> FTexts;
+};
+
+// The most memory held through operator new at any moment of its life, above
+// what was held when it started.
+class AllocationPeak {
+public:
+    AllocationPeak();
+    ~AllocationPeak();
+    AllocationPeak(const AllocationPeak&) = delete;
+    AllocationPeak& operator=(const AllocationPeak&) = delete;
+    std::size_t Bytes() const;
+};
+
+// Pixels of a texture buffer as 0xRRGGBB, with a check that every alpha is 255.
+struct RgbView {
+    std::vector<std::uint32_t> rgb;
+    bool opaque = true;
+};
+RgbView ViewRgb(const unsigned int* pixels, std::size_t count);
+
+}  // namespace support

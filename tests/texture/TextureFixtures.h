@@ -1,0 +1,310 @@
+// TextureFixtures.h: small pictures made on the spot for the texture tests and
+// the fuzzing seeds: a BMP writer for any header, depth and layout, a JPEG
+// encoder and a plain libjpeg decode to compare the loader against.
+#pragma once
+
+#include <array>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void PutU16(Bytes& b, std::size_t at, std::uint32_t v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+}
+inline void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+    PutU16(b, at, v & 0xFFFF);
+    PutU16(b, at + 2, v >> 16);
+}
+inline void AppendU16(Bytes& b, std::uint32_t v) {
+    b.resize(b.size() + 2);
+    PutU16(b, b.size() - 2, v);
+}
+inline void AppendU32(Bytes& b, std::uint32_t v) {
+    b.resize(b.size() + 4);
+    PutU32(b, b.size() - 4, v);
+}
+
+// Offsets of header fields that tests overwrite.
+inline constexpr std::size_t kOffBitsAt = 10;
+inline constexpr std::size_t kWidthAt = 18;
+inline constexpr std::size_t kHeightAt = 22;
+inline constexpr std::size_t kPlanesAt = 26;
+inline constexpr std::size_t kBitCountAt = 28;
+inline constexpr std::size_t kCompressionAt = 30;
+inline constexpr std::size_t kColorsUsedAt = 46;
+
+// Writes a BMP file. Pixel values are given top row first: palette indices up
+// to 8 bits, the raw pixel word for 16 and 32 bits, 0xRRGGBB for 24 bits.
+class BmpBuilder {
+public:
+    BmpBuilder(int width, int height, int bitsPerPixel) : FWidth(width), FHeight(height), FBpp(bitsPerPixel) {}
+
+    BmpBuilder& Header(std::uint32_t size) { FInfoSize = size; return *this; }
+    BmpBuilder& TopDown() { FTopDown = true; return *this; }
+    BmpBuilder& Compression(std::uint32_t c) { FCompression = c; return *this; }
+    // Colours as 0xRRGGBB.
+    BmpBuilder& Palette(std::vector<std::uint32_t> colors) { FPalette = std::move(colors); return *this; }
+    BmpBuilder& ColorsUsed(std::uint32_t n) { FColorsUsed = n; return *this; }
+    BmpBuilder& Masks(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a = 0) {
+        FMasks = {r, g, b, a};
+        return *this;
+    }
+    BmpBuilder& ColorSpace(std::uint32_t type) { FColorSpace = type; return *this; }
+    BmpBuilder& GapBeforePixels(std::size_t n) { FGap = n; return *this; }
+    BmpBuilder& Pixels(std::vector<std::uint32_t> valuesTopFirst) { FValues = std::move(valuesTopFirst); return *this; }
+    // Pixel data exactly as stored, for RLE and damaged files.
+    BmpBuilder& RawData(Bytes data) { FRaw = std::move(data); return *this; }
+
+    Bytes Build() const {
+        const Bytes data = FRaw ? *FRaw : PackRows();
+        Bytes info;
+        AppendU32(info, FInfoSize);
+        if (FInfoSize == 12) {
+            AppendU16(info, static_cast<std::uint32_t>(FWidth));
+            AppendU16(info, static_cast<std::uint32_t>(FHeight));
+            AppendU16(info, 1);
+            AppendU16(info, static_cast<std::uint32_t>(FBpp));
+        } else {
+            AppendU32(info, static_cast<std::uint32_t>(FWidth));
+            AppendU32(info, static_cast<std::uint32_t>(FTopDown ? -FHeight : FHeight));
+            AppendU16(info, 1);
+            AppendU16(info, static_cast<std::uint32_t>(FBpp));
+        }
+        if (FInfoSize >= 40) {
+            AppendU32(info, FCompression);
+            AppendU32(info, static_cast<std::uint32_t>(data.size()));
+            AppendU32(info, 2835);
+            AppendU32(info, 2835);
+            AppendU32(info, FColorsUsed ? *FColorsUsed : static_cast<std::uint32_t>(FPalette.size()));
+            AppendU32(info, 0);
+        }
+        const bool v4 = FInfoSize >= 52 && FInfoSize != 64;
+        if (v4) {
+            for (std::size_t i = 0; i < (FInfoSize >= 56 ? 4u : 3u); ++i) AppendU32(info, FMasks ? (*FMasks)[i] : 0);
+        }
+        if (FInfoSize >= 108 && FInfoSize != 64) AppendU32(info, FColorSpace);
+        info.resize(FInfoSize, 0);
+        if (FInfoSize == 40 && FMasks && (FCompression == 3 || FCompression == 6)) {
+            for (std::size_t i = 0; i < (FCompression == 6 ? 4u : 3u); ++i) AppendU32(info, (*FMasks)[i]);
+        }
+        for (std::uint32_t c : FPalette) {
+            info.push_back(static_cast<std::uint8_t>(c));
+            info.push_back(static_cast<std::uint8_t>(c >> 8));
+            info.push_back(static_cast<std::uint8_t>(c >> 16));
+            if (FInfoSize != 12) info.push_back(0);
+        }
+        info.resize(info.size() + FGap, 0xEE);
+
+        Bytes file = {'B', 'M'};
+        AppendU32(file, static_cast<std::uint32_t>(14 + info.size() + data.size()));
+        AppendU32(file, 0);
+        AppendU32(file, static_cast<std::uint32_t>(14 + info.size()));
+        file.insert(file.end(), info.begin(), info.end());
+        file.insert(file.end(), data.begin(), data.end());
+        return file;
+    }
+
+private:
+    Bytes PackRows() const {
+        const std::size_t stride = (static_cast<std::size_t>(FWidth) * FBpp + 31) / 32 * 4;
+        Bytes data(stride * static_cast<std::size_t>(FHeight), 0);
+        for (int stored = 0; stored < FHeight; ++stored) {
+            const int row = FTopDown ? stored : FHeight - 1 - stored;
+            std::uint8_t* out = &data[static_cast<std::size_t>(stored) * stride];
+            for (int x = 0; x < FWidth; ++x) {
+                const std::uint32_t v = FValues.at(static_cast<std::size_t>(row) * FWidth + x);
+                if (FBpp < 8) {
+                    const int bit = x * FBpp;
+                    out[bit / 8] |= static_cast<std::uint8_t>(v << (8 - FBpp - bit % 8));
+                } else {
+                    for (int i = 0; i < FBpp / 8; ++i) out[x * (FBpp / 8) + i] = static_cast<std::uint8_t>(v >> (8 * i));
+                }
+            }
+        }
+        return data;
+    }
+
+    int FWidth;
+    int FHeight;
+    int FBpp;
+    std::uint32_t FInfoSize = 40;
+    bool FTopDown = false;
+    std::uint32_t FCompression = 0;
+    std::vector<std::uint32_t> FPalette;
+    std::optional<std::uint32_t> FColorsUsed;
+    std::optional<std::array<std::uint32_t, 4>> FMasks;
+    std::uint32_t FColorSpace = 0x73524742;  // 'sRGB'
+    std::size_t FGap = 0;
+    std::vector<std::uint32_t> FValues;
+    std::optional<Bytes> FRaw;
+};
+
+// ---- JPEG -------------------------------------------------------------------
+
+struct JpegOptions {
+    int width = 32;
+    int height = 24;
+    int components = 3;  // 1 for grayscale
+    bool progressive = false;
+    int quality = 85;
+    // A custom progression, as (component, Ss, Se, Ah, Al) per scan.
+    std::vector<std::array<int, 5>> scans = {};
+};
+
+// A picture with edges, gradients and noise, so every part of the decoder works.
+inline std::uint8_t PatternSample(int x, int y, int c) {
+    const unsigned noise = (static_cast<unsigned>(x) * 73856093u ^ static_cast<unsigned>(y) * 19349663u ^
+                            static_cast<unsigned>(c) * 83492791u) % 23u;
+    const int edge = ((x / 5 + y / 3) % 2) * 60;
+    return static_cast<std::uint8_t>((x * 7 + y * 3 + c * 50 + edge + static_cast<int>(noise)) & 0xFF);
+}
+
+namespace detail {
+struct JpegError {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+[[noreturn]] inline void JumpOut(j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); }
+inline void Quiet(j_common_ptr, int) {}
+}  // namespace detail
+
+inline Bytes EncodeJpeg(const JpegOptions& o) {
+    jpeg_compress_struct cinfo{};
+    detail::JpegError err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = detail::JumpOut;
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    std::vector<jpeg_scan_info> script;
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(o.width) * o.components);
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::free(out);
+        throw std::runtime_error("JPEG encoding failed");
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(o.width);
+    cinfo.image_height = static_cast<JDIMENSION>(o.height);
+    cinfo.input_components = o.components;
+    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, o.quality, TRUE);
+    if (!o.scans.empty()) {
+        for (const auto& s : o.scans) {
+            jpeg_scan_info info{};
+            info.comps_in_scan = 1;
+            info.component_index[0] = s[0];
+            info.Ss = s[1];
+            info.Se = s[2];
+            info.Ah = s[3];
+            info.Al = s[4];
+            script.push_back(info);
+        }
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = static_cast<int>(script.size());
+    } else if (o.progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < o.width; ++x)
+            for (int c = 0; c < o.components; ++c) row[static_cast<std::size_t>(x) * o.components + c] = PatternSample(x, y, c);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes result(out, out + size);
+    std::free(out);
+    return result;
+}
+
+// libjpeg's own decoding of a file as the loader is meant to see it: full
+// scale, RGB out, float IDCT, defaults otherwise; then 255 added to each pixel.
+struct ReferenceImage {
+    int width = 0;
+    int height = 0;
+    Bytes rgba;
+};
+
+inline ReferenceImage DecodeJpegReference(const Bytes& jpeg) {
+    jpeg_decompress_struct cinfo{};
+    detail::JpegError err{};
+    cinfo.err = jpeg_std_error(&err.pub);
+    err.pub.error_exit = detail::JumpOut;
+    err.pub.emit_message = detail::Quiet;
+    ReferenceImage image;
+    Bytes row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        throw std::runtime_error("reference decoding failed");
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    cinfo.dct_method = JDCT_FLOAT;
+    jpeg_start_decompress(&cinfo);
+    image.width = static_cast<int>(cinfo.output_width);
+    image.height = static_cast<int>(cinfo.output_height);
+    row.resize(static_cast<std::size_t>(image.width) * 3);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (int x = 0; x < image.width; ++x) {
+            image.rgba.insert(image.rgba.end(), &row[static_cast<std::size_t>(x) * 3], &row[static_cast<std::size_t>(x) * 3 + 3]);
+            image.rgba.push_back(255);
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return image;
+}
+
+// ---- Files ------------------------------------------------------------------
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vexlor-texture-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        FPath = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return FPath; }
+    // Writes the bytes under the relative name, creating folders on the way.
+    std::string Write(const std::string& name, const Bytes& bytes) const {
+        const auto path = FPath / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+private:
+    std::filesystem::path FPath;
+};
+
+}  // namespace fixtures
