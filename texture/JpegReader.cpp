@@ -6,6 +6,8 @@
 // that holds them lives on the heap and is released by its destructor.
 #include "JpegReader.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -33,6 +35,7 @@ struct Session {
     Picture picture;
     std::FILE* file = nullptr;                 // the source: a file ...
     std::span<const std::uint8_t> memory;      // ... or bytes in memory
+    std::uint64_t inputSize = 0;
 
     ~Session() {
         jpeg_destroy_decompress(&cinfo);
@@ -65,7 +68,8 @@ void Decode(Session& s) {
 
     jpeg_read_header(cinfo, TRUE);
     const std::uint64_t pixels = std::uint64_t{cinfo->image_width} * cinfo->image_height;
-    if (pixels > kMaxPixels) JumpBack(reinterpret_cast<j_common_ptr>(cinfo));
+    if (pixels > kMaxPixels || pixels > std::max(kJpegMinPixelAllowance, s.inputSize * kJpegPixelsPerByte))
+        JumpBack(reinterpret_cast<j_common_ptr>(cinfo));
 
     // RGBA output is libjpeg's RGB conversion with a constant 255 byte added, so
     // rows land in the texture buffer with no copy of our own.
@@ -110,12 +114,16 @@ Picture DecodeJpegFile(const std::string& path) {
     auto s = std::make_unique<Session>();
     s->file = std::fopen(path.c_str(), "rb");
     if (!s->file) throw BadImage("cannot open the file");
+    struct stat info {};
+    if (fstat(fileno(s->file), &info) != 0) throw BadImage("cannot read the file");
+    s->inputSize = static_cast<std::uint64_t>(info.st_size);
     return DecodeWith(std::move(s));
 }
 
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes) {
     auto s = std::make_unique<Session>();
     s->memory = bytes;
+    s->inputSize = bytes.size();
     return DecodeWith(std::move(s));
 }
 

@@ -20,6 +20,14 @@ namespace texture {
 // stay far below 100; a file needing more than this cap is hostile.
 inline constexpr int kMaxJpegScans = 100;
 
+// A complete Huffman-coded picture needs at least one bit per 8 x 8 block (its
+// DC code), so 512 pixels per byte. A file may claim eight times that, which
+// still lets a file cut far short of its end give a picture; a tiny header
+// claiming a huge picture is refused before libjpeg allocates anything.
+inline constexpr std::uint64_t kJpegPixelsPerByte = 4096;
+// Pictures up to this size are accepted from any file.
+inline constexpr std::uint64_t kJpegMinPixelAllowance = std::uint64_t{1} << 20;
+
 // Throw BadImage for a file that cannot be read or decoded.
 Picture DecodeJpegFile(const std::string& path);
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes);

@@ -139,6 +139,18 @@ TEST(JpegDecode, RefusesBrokenAndHostileFiles) {
     }
 }
 
+TEST(JpegDecode, SmallFilesMayClaimOnlyWhatTheirBytesCouldHold) {
+    const Bytes small = fixtures::EncodeJpeg({.width = 16, .height = 16, .progressive = true});
+    ASSERT_LT(small.size() * texture::kJpegPixelsPerByte, 4096u * 4096u);
+    EXPECT_THROW(texture::DecodeJpeg(WithFrameSize(small, 4096, 4096)), texture::BadImage);
+
+    // Within the allowance every file has, the cut picture is completed.
+    texture::Picture picture;
+    ASSERT_NO_THROW(picture = texture::DecodeJpeg(WithFrameSize(small, 1024, 1024)));
+    EXPECT_EQ(picture.width, 1024);
+    EXPECT_EQ(picture.height, 1024);
+}
+
 TEST(JpegDecode, MissingFileIsRefused) {
     fixtures::TempDir dir;
     EXPECT_THROW(texture::DecodeJpegFile((dir.Path() / "absent.jpg").string()), texture::BadImage);
