@@ -1,0 +1,27 @@
+// FuzzChecks.h: what every decoded picture must satisfy, whatever the input.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Picture.h"
+
+namespace fuzzing {
+
+// The buffer holds width x height opaque pixels, and no more pixels than the
+// input's size allows (`perByte` pixels a byte, `floor` in any case).
+inline void CheckPicture(const unsigned int* pixels, int width, int height, std::size_t inputSize,
+                         std::uint64_t perByte, std::uint64_t floor) {
+    if (!pixels || width < 0 || height < 0) std::abort();
+    const std::uint64_t count = std::uint64_t(width) * std::uint64_t(height);
+    if (count > texture::kMaxPixels || count > std::max<std::uint64_t>(floor, inputSize * perByte)) std::abort();
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint8_t bytes[4];
+        std::memcpy(bytes, pixels + i, 4);
+        if (bytes[3] != 255) std::abort();
+    }
+}
+
+}  // namespace fuzzing

@@ -1,0 +1,17 @@
+// fuzz_jpeg.cpp: the JPEG reader on bytes in memory.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "FuzzChecks.h"
+#include "JpegReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        const auto picture = texture::DecodeJpeg(std::span<const std::uint8_t>(data, size));
+        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height, size, texture::kJpegPixelsPerByte,
+                              texture::kJpegMinPixelAllowance);
+    } catch (const texture::BadImage&) {
+    }
+    return 0;
+}

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the texture fuzz targets with clang, libFuzzer, ASan and UBSan in their
+# own tree (build-fuzz) and runs each one for SECONDS (default 20):
+#   scripts/fuzz.sh [SECONDS]
+# Seeds are the tests' kinds of fixtures, plus the BMP corpus in shared/ when it
+# is there. Findings land in build-fuzz/findings; the grown corpora stay in
+# build-fuzz/corpus for the next run.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-20}
+build=$root/build-fuzz
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+  -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_load_texture texture_fuzz_seeds
+
+seeds=$build/seeds
+rm -rf "$seeds"
+"$build/fuzz/texture_fuzz_seeds" "$seeds"
+suite=$root/../shared/bmpsuite
+if [ -d "$suite" ]; then
+  for f in "$suite"/[gqb]/*.bmp; do
+    name=$(basename "$(dirname "$f")")_$(basename "$f")
+    cp "$f" "$seeds/bmp/$name"
+    { printf '\0'; cat "$f"; } >"$seeds/load_texture/$name"
+  done
+fi
+
+mkdir -p "$build/findings"
+status=0
+for target in bmp jpeg load_texture; do
+  mkdir -p "$build/corpus/$target"
+  echo "== fuzz_$target for ${seconds}s"
+  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+    -artifact_prefix="$build/findings/${target}-" -print_final_stats=1 \
+    "$build/corpus/$target" "$seeds/$target" || status=1
+done
+exit $status
