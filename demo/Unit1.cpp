@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "Teksturowanie.h"
+
 
 TForm1* Form1 = nullptr;
 
@@ -72,13 +74,28 @@ TForm1::TForm1(TComponent* Owner) : TVexlor(Owner) {
     SetMgla(false);
     FNieruchomyPokoj = false;
     SetNatezenieSwiatlaOtoczenia(0.5f);
-    LoadStartupTexture();
+    StartSpinAndTexture();
 }
 
-void TForm1::LoadStartupTexture() {
+// The constant spin the demo shows from start-up (undamped, so every later
+// drag-started spin keeps its speed too), then the picture of the working
+// directory.
+void TForm1::StartSpinAndTexture() {
     StartRotation(10, 1, 0);
     glEnable(GL_TEXTURE_2D);
-    // TEXTURE-LOAD
+    int width = 0, height = 0;
+    unsigned int* pixels = LoadTexture("tekstura.bmp", width, height);
+    if (!pixels) return;  // the loader has said so; the cube stays untextured
+    // The one texture object stays bound for the life of the context. Only
+    // level 0 is sampled, though GLU builds every level (and scales a picture
+    // whose sides are not powers of two).
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    delete[] pixels;
 }
 
 // ---- the scene --------------------------------------------------------------

@@ -22,7 +22,7 @@ public:
     void SetupSpotLight4();
 
 private:
-    void LoadStartupTexture();
+    void StartSpinAndTexture();
 };
 
 extern TForm1* Form1;

@@ -20,17 +20,23 @@ check() {  # check DESCRIPTION COMMAND...
     if "$@"; then pass "$what"; else fail "$what"; fi
 }
 
-# Starts the demo in DIR (default: a scratch directory with the shipped picture).
+# Starts the demo in DIR (default: a scratch directory holding the shipped
+# picture).
 start_demo() {
     local dir=${1:-$workdir/run}
     mkdir -p "$dir"
+    if [[ -z ${1:-} && -f ${VEXLOR_TEXTURE:-} ]]; then cp "$VEXLOR_TEXTURE" "$dir/tekstura.bmp"; fi
     (cd "$dir" && exec "$VEXLOR" >"$workdir/demo.log" 2>&1) &
     demo_pid=$!
 }
 
+# Ends the demo: a termination request first, then, if a modal box keeps it
+# from answering, a kill.
 stop_demo() {
     if [[ -n ${demo_pid:-} ]] && kill -0 "$demo_pid" 2>/dev/null; then
         kill -TERM "$demo_pid" 2>/dev/null
+        for _ in $(seq 30); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$demo_pid" 2>/dev/null
         wait "$demo_pid" 2>/dev/null
     fi
     demo_pid=

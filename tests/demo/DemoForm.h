@@ -1,0 +1,71 @@
+// The demo form as the tests drive it: created as the program creates it, in a
+// scratch working directory (so without its picture unless a test puts one
+// there), with its frames counted and its state opened up.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "Unit1.h"
+#include "VexlorTestSupport.h"
+
+class TProbeForm1 : public TForm1 {
+public:
+    using TForm1::TForm1;
+    void DrawFrame() override {
+        ++frames;
+        TForm1::DrawFrame();
+    }
+    int frames = 0;
+
+    using TForm1::AboutText;
+    using TForm1::FDamping;
+    using TForm1::FFullScreen;
+    using TForm1::FNatezenieSwiatlaOtoczenia;
+    using TForm1::FNieruchomyPokoj;
+    using TForm1::FPhi;
+    using TForm1::FSpeedPhi;
+    using TForm1::FSpeedTheta;
+    using TForm1::FTheta;
+    using TForm1::FTimer;
+};
+
+class DemoFormFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        platform_testing::ResetApplicationState();
+        previous = std::filesystem::current_path();
+        scratch = std::filesystem::temp_directory_path() /
+                  ("vexlor-demo-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(scratch);
+        std::filesystem::current_path(scratch);
+        PrepareDirectory();
+        Application->CreateForm(form);
+        startupBoxes = boxes.boxes;
+        boxes.boxes.clear();
+        form->frames = 0;
+    }
+    void TearDown() override {
+        delete form;
+        platform_testing::SetKeyboardShiftState({});
+        platform_testing::ResetApplicationState();
+        std::filesystem::current_path(previous);
+        std::filesystem::remove_all(scratch);
+    }
+    virtual void PrepareDirectory() {}
+
+    void Send(TMessage m) { form->WndProc(m); }
+    void Press(WORD key, TShiftState shift = {}) {
+        platform_testing::SetKeyboardShiftState(shift);
+        Send(vexlor_test::KeyDown(key));
+        platform_testing::SetKeyboardShiftState({});
+    }
+
+    vexlor_test::BoxRecorder boxes;
+    std::vector<vexlor_test::Box> startupBoxes;
+    TProbeForm1* form = nullptr;
+    std::filesystem::path previous, scratch;
+};

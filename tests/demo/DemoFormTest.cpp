@@ -1,0 +1,212 @@
+// The demo form's start-up state, its lights and material, its keys and its
+// help box, read back from the OpenGL context.
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "DemoForm.h"
+
+using namespace vexlor_test;
+using Floats = std::array<GLfloat, 4>;
+
+namespace {
+
+std::vector<int> EnabledLights() {
+    std::vector<int> on;
+    for (int i = 0; i < 8; ++i)
+        if (Enabled(GL_LIGHT0 + i)) on.push_back(i);
+    return on;
+}
+
+TEST_F(DemoFormFixture, StartUpStateAndLights) {
+    EXPECT_EQ(form->Caption(), std::string("Vexlor, OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    EXPECT_EQ(Application->MainForm(), form);
+    EXPECT_EQ(EnabledLights(), (std::vector<int>{1, 4}));
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_FALSE(Enabled(GL_FOG));
+    EXPECT_FALSE(Enabled(GL_POINT_SMOOTH));
+    EXPECT_FALSE(Enabled(GL_LINE_SMOOTH));
+    EXPECT_FALSE(Enabled(GL_POLYGON_SMOOTH));
+    EXPECT_FALSE(form->FNieruchomyPokoj);
+    EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, 0.5f);
+    EXPECT_EQ(form->KolorTla(), 0);
+
+    // Light 4 was placed through the last frame before the ambient set-up: the
+    // camera alone, so it stands 10 units below the eye.
+    EXPECT_EQ(LightFloats4(GL_LIGHT4, GL_POSITION), (Floats{0, -10, 0, 1}));
+    EXPECT_EQ(LightFloats4(GL_LIGHT4, GL_DIFFUSE), (Floats{0.3f, 0.3f, 0.3f, 1}));
+    EXPECT_EQ(LightFloats4(GL_LIGHT4, GL_SPECULAR), (Floats{1, 1, 1, 1}));
+    GLfloat cutoff = 0;
+    glGetLightfv(GL_LIGHT4, GL_SPOT_CUTOFF, &cutoff);
+    EXPECT_EQ(cutoff, 60);
+    GLfloat direction[3];
+    glGetLightfv(GL_LIGHT4, GL_SPOT_DIRECTION, direction);
+    EXPECT_EQ(direction[2], -1);
+    EXPECT_EQ(LightFloats4(GL_LIGHT1, GL_DIFFUSE), (Floats{0.5f, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(LightFloats4(GL_LIGHT1, GL_SPECULAR), (Floats{0, 0, 0, 1}));
+    EXPECT_EQ(LightFloats4(GL_LIGHT1, GL_POSITION), (Floats{0, 0, 1, 0}));
+
+    // The constant spin runs from start-up, undamped.
+    EXPECT_TRUE(form->FTimer->Enabled());
+    EXPECT_EQ(form->FSpeedPhi, 10);
+    EXPECT_EQ(form->FSpeedTheta, 1);
+    EXPECT_EQ(form->FDamping, 0);
+}
+
+TEST_F(DemoFormFixture, MissingPictureIsReportedOnceAndTheCubeStaysUntextured) {
+    ASSERT_EQ(startupBoxes.size(), 1u);
+    EXPECT_EQ(startupBoxes[0].text, "Brak pliku tekstury tekstura.bmp");
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}
+
+TEST_F(DemoFormFixture, SceneRestoresMaterialAndColourControl) {
+    form->DrawFrame();
+    GLint control = 0;
+    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &control);
+    EXPECT_EQ(control, GL_SINGLE_COLOR);
+    Floats specular{};
+    glGetMaterialfv(GL_FRONT, GL_SPECULAR, specular.data());
+    EXPECT_EQ(specular, (Floats{0, 0, 0, 1}));
+    GLfloat shininess = -1;
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &shininess);
+    EXPECT_EQ(shininess, 0);
+    EXPECT_EQ(GetFloats4(GL_CURRENT_COLOR), (Floats{1, 1, 1, 1}));
+    EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+}
+
+struct KeyCase {
+    const char* name;
+    WORD key;
+    TShiftState shift;
+    GLenum toggles;  // 0: no capability
+    int frames;
+};
+
+std::ostream& operator<<(std::ostream& os, const KeyCase& c) { return os << c.name; }
+
+class DemoKeys : public DemoFormFixture, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(DemoKeys, CommandAndFrames) {
+    const KeyCase& c = GetParam();
+    const bool before = c.toggles ? Enabled(c.toggles) : false;
+    const auto lightsBefore = EnabledLights();
+    const bool roomBefore = form->FNieruchomyPokoj;
+    const float ambientBefore = form->FNatezenieSwiatlaOtoczenia;
+    Press(c.key, c.shift);
+    EXPECT_EQ(form->frames, c.frames);
+    if (c.toggles) {
+        EXPECT_NE(Enabled(c.toggles), before);
+    } else {
+        EXPECT_EQ(EnabledLights(), lightsBefore);
+        EXPECT_EQ(form->FNieruchomyPokoj, roomBefore);
+        EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, ambientBefore);
+        EXPECT_TRUE(Enabled(GL_BLEND));
+        EXPECT_FALSE(Enabled(GL_FOG));
+        EXPECT_FALSE(Enabled(GL_POINT_SMOOTH));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DemoKeys,
+    testing::Values(KeyCase{"digit0", '0', {}, GL_LIGHT0, 1}, KeyCase{"digit1", '1', {}, GL_LIGHT1, 1},
+                    KeyCase{"digit4", '4', {}, GL_LIGHT4, 1}, KeyCase{"digit7", '7', {}, GL_LIGHT7, 1},
+                    KeyCase{"antialiasing", 'A', {}, GL_POINT_SMOOTH, 1}, KeyCase{"blending", 'B', {}, GL_BLEND, 1},
+                    KeyCase{"fog", 'M', {}, GL_FOG, 2},
+                    // Texturing is off between frames, so T always switches it on.
+                    KeyCase{"texturing", 'T', {}, GL_TEXTURE_2D, 1}, KeyCase{"digit8", '8', {}, 0, 1},
+                    KeyCase{"digit9", '9', {}, 0, 1}, KeyCase{"keypad1", VK_NUMPAD0 + 1, {}, 0, 1},
+                    KeyCase{"keypadPlus", VK_ADD, {}, 0, 1}, KeyCase{"Q", 'Q', {}, 0, 1},
+                    KeyCase{"arrow", VK_LEFT, {}, 0, 1},
+                    KeyCase{"withShift", '1', TShiftState() << ssShift, 0, 1},
+                    KeyCase{"withCtrl", 'B', TShiftState() << ssCtrl, 0, 1},
+                    KeyCase{"withAlt", 'M', TShiftState() << ssAlt, 0, 1},
+                    KeyCase{"withLeftButton", 'N', TShiftState() << ssLeft, 0, 1},
+                    KeyCase{"withRightButton", VK_OEM_PLUS, TShiftState() << ssRight, 0, 1},
+                    KeyCase{"withMiddleButton", '4', TShiftState() << ssMiddle, 0, 1},
+                    KeyCase{"withDoubleClick", 'A', TShiftState() << ssDouble, 0, 1},
+                    KeyCase{"shiftedPlus", VK_OEM_PLUS, TShiftState() << ssShift, 0, 1}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DemoFormFixture, AntialiasingSwitchesAllThreeTogether) {
+    Press('A');
+    EXPECT_TRUE(Enabled(GL_POINT_SMOOTH) && Enabled(GL_LINE_SMOOTH) && Enabled(GL_POLYGON_SMOOTH));
+    glDisable(GL_LINE_SMOOTH);  // the point setting alone decides
+    Press('A');
+    EXPECT_FALSE(Enabled(GL_POINT_SMOOTH) || Enabled(GL_LINE_SMOOTH) || Enabled(GL_POLYGON_SMOOTH));
+}
+
+TEST_F(DemoFormFixture, RoomKeyFlipsTheFieldAndTheFrameShowsIt) {
+    Press('N');
+    EXPECT_TRUE(form->FNieruchomyPokoj);
+    EXPECT_EQ(form->frames, 1);
+    Press('N');
+    EXPECT_FALSE(form->FNieruchomyPokoj);
+}
+
+TEST_F(DemoFormFixture, AmbientKeysClimbInSinglePrecision) {
+    for (int i = 0; i < 50; ++i) Press(VK_OEM_PLUS);
+    EXPECT_NEAR(form->FNatezenieSwiatlaOtoczenia, 0.9999995, 1e-7);
+    EXPECT_LT(form->FNatezenieSwiatlaOtoczenia, 1);
+    Press(VK_OEM_PLUS);
+    EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, 1);
+    Press(VK_OEM_PLUS);
+    EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, 1);
+    EXPECT_EQ(form->frames, 52 * 2) << "each ambient key draws two frames";
+
+    form->SetNatezenieSwiatlaOtoczenia(0.5f);
+    for (int i = 0; i < 50; ++i) Press(VK_OEM_MINUS);
+    EXPECT_GT(form->FNatezenieSwiatlaOtoczenia, 0);
+    EXPECT_LT(form->FNatezenieSwiatlaOtoczenia, 1e-6);
+    Press(VK_OEM_MINUS);
+    EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, 0);
+    EXPECT_EQ(GetFloats4(GL_LIGHT_MODEL_AMBIENT), (Floats{0, 0, 0, 1}));
+}
+
+TEST_F(DemoFormFixture, LightingSetUpSwitchesBlendingAndLightsOneAndFourBackOn) {
+    auto switchOff = [&] {
+        Press('B');
+        Press('1');
+        Press('4');
+        Press('2');
+        ASSERT_FALSE(Enabled(GL_BLEND));
+        ASSERT_EQ(EnabledLights(), (std::vector<int>{2}));
+    };
+    switchOff();
+    Press(VK_OEM_MINUS);
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_EQ(EnabledLights(), (std::vector<int>{1, 2, 4})) << "light 2 is left as switched";
+    Press('2');
+    switchOff();
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(form->ClientWidth(), form->ClientHeight())));
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_EQ(EnabledLights(), (std::vector<int>{1, 2, 4}));
+    Press('2');
+    switchOff();
+    Press(VK_RETURN);
+    EXPECT_TRUE(form->FFullScreen);
+    EXPECT_TRUE(Enabled(GL_BLEND));
+    EXPECT_EQ(EnabledLights(), (std::vector<int>{1, 2, 4}));
+}
+
+TEST_F(DemoFormFixture, F1DrawsAFrameThenShowsTheHelpBox) {
+    Press(VK_F1);
+    EXPECT_EQ(form->frames, 1);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "TVexlor");
+    const std::string help =
+        "\n\n+/- - Jasność światła otoczenia\nstrzałki - ruch obiektu\n\nQ - Animacja\nB - Alpha blending\n"
+        "A - Antyaliasingm - Mgła\nN - Nieruchomy pokój";
+    EXPECT_EQ(boxes.boxes[0].text, form->AboutText() + help);
+    const std::string end = "N - Nieruchomy pokój";
+    EXPECT_EQ(boxes.boxes[0].text.substr(boxes.boxes[0].text.size() - end.size()), end);
+}
+
+TEST_F(DemoFormFixture, EscapeClosesTheProgram) {
+    Press(VK_ESCAPE);
+    EXPECT_EQ(form->frames, 1);
+    EXPECT_TRUE(Application->Terminated());
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The demo's picture, rendered offscreen at the window's size and read back.
+// Set VEXLOR_DUMP_DIR to keep each picture as a PPM file for a look.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include "DemoForm.h"
+
+using namespace vexlor_test;
+
+namespace {
+
+struct Frame {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;  // rows top first
+    Rgb At(int x, int y) const {
+        const unsigned char* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+class DemoPicture : public DemoFormFixture {
+protected:
+    // A still view of the cube turned by the two angles.
+    Frame Render(const char* name, float phi = 30, float theta = 25) {
+        form->FTimer->SetEnabled(false);
+        form->FPhi = phi;
+        form->FTheta = theta;
+        form->DrawFrame();
+        Frame f;
+        f.width = form->ClientWidth();
+        f.height = form->ClientHeight();
+        f.rgb.resize(3 * static_cast<size_t>(f.width) * f.height);
+        std::vector<unsigned char> bottomUp(f.rgb.size());
+        glReadBuffer(GL_FRONT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, f.width, f.height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+        const size_t row = 3 * static_cast<size_t>(f.width);
+        for (int y = 0; y < f.height; ++y)
+            std::copy_n(&bottomUp[(f.height - 1 - y) * row], row, &f.rgb[y * row]);
+        if (const char* dir = std::getenv("VEXLOR_DUMP_DIR")) {
+            std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+            out << "P6\n" << f.width << " " << f.height << "\n255\n";
+            out.write(reinterpret_cast<const char*>(f.rgb.data()), static_cast<std::streamsize>(f.rgb.size()));
+        }
+        return f;
+    }
+
+    // Mean brightness (R + G + B) of a square around the window's centre.
+    static double CentreBrightness(const Frame& f) {
+        double sum = 0;
+        int n = 0;
+        for (int y = f.height / 2 - 20; y < f.height / 2 + 20; ++y)
+            for (int x = f.width / 2 - 20; x < f.width / 2 + 20; ++x, ++n) sum += Brightness(f.At(x, y));
+        return sum / n;
+    }
+};
+
+TEST_F(DemoPicture, LitWhiteCubeCentredOnBlack) {
+    const Frame f = Render("cube", 0, 0);
+    ASSERT_EQ(f.width, 870);
+    ASSERT_EQ(f.height, 500);
+    for (auto [x, y] : {std::pair{2, 2}, {f.width - 3, 2}, {2, f.height - 3}, {f.width - 3, f.height - 3}}) {
+        EXPECT_EQ(Brightness(f.At(x, y)), 0) << "corner " << x << "," << y;
+    }
+    // Seen face on, the front face is a square around the window's centre.
+    int left = f.width, right = -1, top = f.height, bottom = -1;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (Brightness(f.At(x, y)) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0) << "something is drawn";
+    EXPECT_NEAR((left + right) / 2.0, (f.width - 1) / 2.0, 1.5);
+    EXPECT_NEAR((top + bottom) / 2.0, (f.height - 1) / 2.0, 1.5);
+    EXPECT_NEAR(right - left, bottom - top, 2);
+    EXPECT_GT(CentreBrightness(f), 3 * 250) << "lit white";
+}
+
+// Counts the white and the lit pixels, checking that every lit pixel is grey.
+void CountLit(const Frame& f, int& white, int& lit) {
+    white = lit = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const Rgb c = f.At(x, y);
+            if (Brightness(c) == 0) continue;
+            ++lit;
+            ASSERT_LE(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 2) << "uncoloured at " << x << "," << y;
+            if (Brightness(c) >= 3 * 250) ++white;
+        }
+}
+
+TEST_F(DemoPicture, SpotLightGivesAWhiteHighlight) {
+    // Without ambient light the diffuse light alone stays well below white, so
+    // white pixels are the highlight. The spot light stands below the eye: the
+    // front face mirrors it into the eye when tilted by 22.5 degrees.
+    form->SetNatezenieSwiatlaOtoczenia(0);
+    int white = 0, lit = 0;
+    CountLit(Render("highlight", 0, 22.5f), white, lit);
+    EXPECT_GT(lit, 10000);
+    EXPECT_GT(white, 1000) << "a white highlight";
+    CountLit(Render("no-highlight", 0, 60), white, lit);
+    EXPECT_GT(lit, 10000);
+    EXPECT_EQ(white, 0) << "a tight highlight: gone once the face turns away";
+}
+
+TEST_F(DemoPicture, LightsOneAndFourOffLeaveOnlyTheAmbientLight) {
+    const double lit = CentreBrightness(Render("lit"));
+    glDisable(GL_LIGHT1);
+    glDisable(GL_LIGHT4);
+    const Frame dark = Render("ambient-only");
+    EXPECT_LT(CentreBrightness(dark), lit - 3 * 40) << "visibly darker";
+    EXPECT_NEAR(CentreBrightness(dark), 3 * 128, 3 * 3) << "ambient 0.5 of the white material";
+}
+
+TEST_F(DemoPicture, RoomBoxMakesTheCornersBlue) {
+    form->FNieruchomyPokoj = true;
+    const Frame f = Render("room");
+    for (auto [x, y] : {std::pair{2, 2}, {f.width - 3, 2}, {2, f.height - 3}, {f.width - 3, f.height - 3}}) {
+        const Rgb c = f.At(x, y);
+        EXPECT_EQ(c.r, 0);
+        EXPECT_EQ(c.g, 0);
+        EXPECT_GT(c.b, 100) << "corner " << x << "," << y;
+    }
+}
+
+}  // namespace
