@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 namespace texture {
 
@@ -265,7 +266,21 @@ void ConvertIndexed(const std::uint8_t* src, std::size_t n, const Layout& layout
 }
 
 void Convert24(const std::uint8_t* src, std::size_t n, unsigned* out) {
-    for (std::size_t i = 0; i < n; ++i, src += 3) out[i] = PackRGBA(src[2], src[1], src[0]);
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels from three 32-bit words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+        for (; i + 4 <= n; i += 4, src += 12) {
+            std::uint32_t a, b, c;
+            std::memcpy(&a, src, 4);
+            std::memcpy(&b, src + 4, 4);
+            std::memcpy(&c, src + 8, 4);
+            out[i] = 0xFF000000u | (a & 0xFF) << 16 | (a & 0xFF00) | (a >> 16 & 0xFF);
+            out[i + 1] = 0xFF000000u | (a >> 24) << 16 | (b & 0xFF) << 8 | (b >> 8 & 0xFF);
+            out[i + 2] = 0xFF000000u | (b >> 16 & 0xFF) << 16 | (b >> 24) << 8 | (c & 0xFF);
+            out[i + 3] = 0xFF000000u | (c >> 8 & 0xFF) << 16 | (c >> 16 & 0xFF) << 8 | (c >> 24);
+        }
+    }
+    for (; i < n; ++i, src += 3) out[i] = PackRGBA(src[2], src[1], src[0]);
 }
 
 // Full-scale field values map to 255 and the rest proportionally, rounded:

@@ -162,6 +162,21 @@ TEST_F(LoadTextureTest, UnreadableFilesGiveTheMessageOnce) {
     }
 }
 
+TEST_F(LoadTextureTest, OutOfMemoryIsAFailureLikeAnyOther) {
+    const std::string bmpPath = dir.Write("big.bmp", BmpBuilder(512, 512, 8).Palette({0, 0xFFFFFF}).Pixels(std::vector<std::uint32_t>(512 * 512, 1)).Build());
+    const std::string jpegPath = dir.Write("big.jpg", fixtures::EncodeJpeg({.width = 512, .height = 512}));
+    for (const std::string& path : {bmpPath, jpegPath}) {
+        SCOPED_TRACE(path);
+        Result r;
+        {
+            support::AllocationLimit limit(512 * 512 * 4 - 1);  // just short of the buffer
+            r = Load(path);
+        }
+        ExpectFailure(r, path);
+        EXPECT_NE(Load(path).pixels, nullptr);  // and it was only the memory
+    }
+}
+
 TEST_F(LoadTextureTest, RelativePathIsResolvedAndReportedAsPassed) {
     dir.Write("sub/rel.bmp", bmp);
     const auto previous = std::filesystem::current_path();

@@ -18,8 +18,10 @@ namespace {
 std::size_t gLive = 0;
 std::size_t gPeak = 0;
 std::size_t gBase = 0;
+std::size_t gLimit = static_cast<std::size_t>(-1);
 
 void* Allocate(std::size_t n) {
+    if (n > gLimit) throw std::bad_alloc();
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     gLive += malloc_usable_size(p);
@@ -77,6 +79,9 @@ AllocationPeak::AllocationPeak() {
 }
 AllocationPeak::~AllocationPeak() = default;
 std::size_t AllocationPeak::Bytes() const { return gPeak - gBase; }
+
+AllocationLimit::AllocationLimit(std::size_t bytes) { gLimit = bytes; }
+AllocationLimit::~AllocationLimit() { gLimit = static_cast<std::size_t>(-1); }
 
 RgbView ViewRgb(const unsigned int* pixels, std::size_t count) {
     RgbView view;

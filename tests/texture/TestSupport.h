@@ -34,6 +34,16 @@ public:
     std::size_t Bytes() const;
 };
 
+// While it lives, operator new throws std::bad_alloc for any request above
+// `bytes`, as it would on a machine short of memory.
+class AllocationLimit {
+public:
+    explicit AllocationLimit(std::size_t bytes);
+    ~AllocationLimit();
+    AllocationLimit(const AllocationLimit&) = delete;
+    AllocationLimit& operator=(const AllocationLimit&) = delete;
+};
+
 // Pixels of a texture buffer as 0xRRGGBB, with a check that every alpha is 255.
 struct RgbView {
     std::vector<std::uint32_t> rgb;
