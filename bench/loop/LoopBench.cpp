@@ -1,0 +1,190 @@
+// The message loop under load, on SDL's offscreen driver with a real OpenGL
+// context (set SDL_VIDEODRIVER=offscreen when there is no display):
+// - the spin: a 10 ms timer drawing a frame per tick, its rate and gaps,
+//   against the frame alone (clear and swap) as the floor;
+// - a burst of 5,000 mouse moves of a left drag: how long it takes to drain,
+//   in frames drawn and against the time of one frame.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "PlatformWindow.h"
+#include "TestSeams.h"
+#include "Vexlor.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A scene of a few hundred lit quads, about the demo cube's cost.
+class TBenchForm : public TVexlor {
+public:
+    using TVexlor::TVexlor;
+    void DrawScene() override {
+        ++frames;
+        glBegin(GL_QUADS);
+        for (int i = 0; i < 200; ++i) {
+            const float z = -1 + i / 100.0f;
+            glNormal3f(0, 0, 1);
+            glVertex3f(-1, -1, z);
+            glVertex3f(1, -1, z);
+            glVertex3f(1, 1, z);
+            glVertex3f(-1, 1, z);
+        }
+        glEnd();
+    }
+    void OnTick() { ticks.push_back(Clock::now()); }
+    int frames = 0;
+    std::vector<Clock::time_point> ticks;
+    using TVexlor::DrawFrame;
+    using TVexlor::FDeviceContext;
+    using TVexlor::FSpeedPhi;
+    using TVexlor::FSpeedTheta;
+    using TVexlor::FTimer;
+};
+
+TBenchForm* NewForm() {
+    platform_testing::ResetApplicationState();
+    SetMessageBoxHook([](const std::string&, const std::string&) {});
+    TBenchForm* form = nullptr;
+    Application->CreateForm(form);
+    return form;
+}
+
+// Runs the application's message loop for the given time.
+void RunFor(int milliseconds) {
+    TTimer stop(nullptr);
+    stop.SetInterval(static_cast<unsigned>(milliseconds));
+    stop.OnTimer = [](TObject*) { Application->Terminate(); };
+    Application->Run();
+}
+
+void BM_FrameFloor_ClearAndSwap(benchmark::State& state) {
+    TBenchForm* form = NewForm();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SwapBuffers(form->FDeviceContext);
+        glFinish();
+    }
+    delete form;
+}
+BENCHMARK(BM_FrameFloor_ClearAndSwap)->Unit(benchmark::kMillisecond);
+
+void BM_Frame(benchmark::State& state) {
+    TBenchForm* form = NewForm();
+    for (auto _ : state) {
+        form->DrawFrame();
+        glFinish();
+    }
+    delete form;
+}
+BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
+
+// Two seconds of the undamped spin through the real loop.
+void BM_SpinTickRate(benchmark::State& state) {
+    for (auto _ : state) {
+        TBenchForm* form = NewForm();
+        form->StartRotation(10, 1, 0);
+        auto previous = form->FTimer->OnTimer;
+        form->FTimer->OnTimer = [form, previous](TObject* s) {
+            form->OnTick();
+            previous(s);
+        };
+        const auto start = Clock::now();
+        RunFor(2000);
+        const double seconds = Ms(Clock::now() - start) / 1000;
+        std::vector<double> gaps;
+        for (size_t i = 1; i < form->ticks.size(); ++i) gaps.push_back(Ms(form->ticks[i] - form->ticks[i - 1]));
+        std::sort(gaps.begin(), gaps.end());
+        state.counters["ticks_per_s"] = form->ticks.size() / seconds;
+        state.counters["gap_median_ms"] = gaps.empty() ? 0 : gaps[gaps.size() / 2];
+        state.counters["gap_p99_ms"] = gaps.empty() ? 0 : gaps[gaps.size() * 99 / 100];
+        delete form;
+    }
+}
+BENCHMARK(BM_SpinTickRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+SDL_Event MoveEvent(Uint32 window, int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = SDL_BUTTON_LMASK;
+    return e;
+}
+
+SDL_Event ButtonEvent(Uint32 type, Uint32 window, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.clicks = 1;
+    return e;
+}
+
+// A left drag whose 5,000 moves arrive at once, as a 1000 Hz mouse delivers
+// them during a stall; then the release.
+void BM_MoveBurstDrain(benchmark::State& state) {
+    TBenchForm* form = NewForm();
+    const Uint32 window = SDL_GetWindowID(form->Handle()->sdl);
+    double frameMs = 0;
+    {
+        const auto t = Clock::now();
+        for (int i = 0; i < 20; ++i) {
+            form->DrawFrame();
+            glFinish();
+        }
+        frameMs = Ms(Clock::now() - t) / 20;
+    }
+    double drainMs = 0, frames = 0, speedOk = 1;
+    for (auto _ : state) {
+        SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, window, 100, 100);
+        SDL_PushEvent(&press);
+        Application->ProcessMessages();
+        const int framesBefore = form->frames;
+        const auto start = Clock::now();
+        int x = 100;
+        for (int i = 0; i < 5000; ++i) {
+            x = 100 + (i % 300);
+            SDL_Event move = MoveEvent(window, x, 100 + (i % 7));
+            SDL_PushEvent(&move);
+        }
+        Application->ProcessMessages();
+        glFinish();
+        drainMs = Ms(Clock::now() - start);
+        frames = form->frames - framesBefore;
+        SDL_Event release = ButtonEvent(SDL_MOUSEBUTTONUP, window, x, 100);
+        SDL_PushEvent(&release);
+        Application->ProcessMessages();
+        // Collapsed to the newest move, the speed is its distance from the press.
+        speedOk = form->FSpeedPhi == x - 100 && form->FSpeedTheta == (4999 % 7) ? 1 : 0;
+        form->FTimer->SetEnabled(false);
+    }
+    state.counters["drain_ms"] = drainMs;
+    state.counters["frame_ms"] = frameMs;
+    state.counters["drain_in_frames"] = drainMs / frameMs;
+    state.counters["frames_drawn"] = frames;
+    state.counters["speed_is_last_move"] = speedOk;
+    delete form;
+}
+BENCHMARK(BM_MoveBurstDrain)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
