@@ -124,7 +124,7 @@ private:
         Bytes data(stride * static_cast<std::size_t>(FHeight), 0);
         for (int stored = 0; stored < FHeight; ++stored) {
             const int row = FTopDown ? stored : FHeight - 1 - stored;
-            std::uint8_t* out = &data[static_cast<std::size_t>(stored) * stride];
+            std::uint8_t* out = data.data() + static_cast<std::size_t>(stored) * stride;
             for (int x = 0; x < FWidth; ++x) {
                 const std::uint32_t v = FValues.at(static_cast<std::size_t>(row) * FWidth + x);
                 if (FBpp < 8) {
