@@ -164,6 +164,65 @@ void ReadPalette(ByteSource& source, Layout& layout, std::uint64_t start, std::u
     }
 }
 
+// The fields of the info header that decoding uses, whatever its version.
+struct InfoFields {
+    std::int64_t width = 0;
+    std::int64_t height = 0;  // negative: top-down
+    unsigned planes = 0;
+    int bitsPerPixel = 0;
+    std::uint32_t compression = BI_RGB;
+    std::uint32_t colorsUsed = 0;
+    std::uint32_t colorSpace = 0;
+};
+
+InfoFields ReadInfoFields(HeaderKind kind, std::uint32_t infoSize, const std::uint8_t* info) {
+    InfoFields f;
+    if (kind == HeaderKind::Os2v1) {
+        f.width = U16(info + 4);
+        f.height = U16(info + 6);
+        f.planes = U16(info + 8);
+        f.bitsPerPixel = U16(info + 10);
+        return f;
+    }
+    f.width = I32(info + 4);
+    f.height = I32(info + 8);
+    f.planes = U16(info + 12);
+    f.bitsPerPixel = U16(info + 14);
+    if (infoSize >= 40) {
+        f.compression = U32(info + 16);
+        f.colorsUsed = U32(info + 32);
+    }
+    if (infoSize >= 108) f.colorSpace = U32(info + 56);
+    return f;
+}
+
+void CheckFields(HeaderKind kind, const InfoFields& f) {
+    if (kind == HeaderKind::Os2v2 && f.compression > BI_RLE4) Refuse("OS/2 Huffman, RLE24 or unknown compression");
+    if (f.planes != 1) Refuse("planes other than 1");
+    if (!ValidDepth(f.compression, f.bitsPerPixel)) Refuse("unsupported depth or compression");
+    if (f.colorSpace == kProfileLinked || f.colorSpace == kProfileEmbedded) Refuse("colour profile");
+    if (f.width < 0 || f.height == INT_MIN) Refuse("bad size");
+    const bool rle = f.compression == BI_RLE8 || f.compression == BI_RLE4;
+    if (rle && f.height < 0) Refuse("top-down RLE");
+    const std::uint64_t height = static_cast<std::uint64_t>(f.height < 0 ? -f.height : f.height);
+    if (static_cast<std::uint64_t>(f.width) * height > kMaxPixels) Refuse("picture too large");
+}
+
+// Uncompressed rows must all be in the file; compressed data must be able to
+// paint the picture it claims.
+void CheckPixelDataFits(const Layout& layout, std::uint64_t fileSize) {
+    if (layout.Pixels() == 0) return;
+    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+        const std::uint64_t compressed = fileSize - layout.dataOffset;
+        if (layout.Pixels() > std::max(kRleMinPixelAllowance, compressed * kRlePixelsPerByte))
+            Refuse("more pixels than the compressed data can paint");
+    } else {
+        // The last row's padding may be missing: nothing reads it.
+        const std::uint64_t end = layout.dataOffset + layout.Stride() * (layout.height - 1) + layout.RowBytes();
+        if (end > fileSize) Refuse("pixel data missing");
+    }
+}
+
 Layout ReadLayout(ByteSource& source) {
     const std::uint64_t fileSize = source.Size();
     if (fileSize > kMaxBmpFileSize) Refuse("file too large");
@@ -175,48 +234,20 @@ Layout ReadLayout(ByteSource& source) {
     const std::size_t available = headBytes.size();
 
     if (head[0] != 'B' || head[1] != 'M') Refuse("not a bitmap");
-    Layout layout;
-    layout.dataOffset = U32(&head[10]);
     const std::uint32_t infoSize = U32(&head[14]);
     const HeaderKind kind = KindOfHeader(infoSize);
     if (kFileHeaderSize + infoSize > available) Refuse("truncated header");
     const std::uint8_t* info = &head[kFileHeaderSize];
+    const InfoFields fields = ReadInfoFields(kind, infoSize, info);
+    CheckFields(kind, fields);
 
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    unsigned planes = 0;
-    std::uint32_t colorsUsed = 0;
-    if (kind == HeaderKind::Os2v1) {
-        width = U16(info + 4);
-        height = U16(info + 6);
-        planes = U16(info + 8);
-        layout.bitsPerPixel = U16(info + 10);
-    } else {
-        width = I32(info + 4);
-        height = I32(info + 8);
-        planes = U16(info + 12);
-        layout.bitsPerPixel = U16(info + 14);
-        if (infoSize >= 40) {
-            layout.compression = U32(info + 16);
-            colorsUsed = U32(info + 32);
-        }
-    }
-    if (kind == HeaderKind::Os2v2 && layout.compression > BI_RLE4) Refuse("OS/2 Huffman, RLE24 or unknown compression");
-    if (planes != 1) Refuse("planes other than 1");
-    if (!ValidDepth(layout.compression, layout.bitsPerPixel)) Refuse("unsupported depth or compression");
-    if (infoSize >= 108) {
-        const std::uint32_t colorSpace = U32(info + 56);
-        if (colorSpace == kProfileLinked || colorSpace == kProfileEmbedded) Refuse("colour profile");
-    }
-
-    if (width < 0 || height == INT_MIN) Refuse("bad size");
-    layout.topDown = height < 0;
-    height = height < 0 ? -height : height;
-    const bool rle = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
-    if (rle && layout.topDown) Refuse("top-down RLE");
-    layout.width = static_cast<int>(width);
-    layout.height = static_cast<int>(height);
-    if (layout.Pixels() > kMaxPixels) Refuse("picture too large");
+    Layout layout;
+    layout.width = static_cast<int>(fields.width);
+    layout.height = static_cast<int>(fields.height < 0 ? -fields.height : fields.height);
+    layout.topDown = fields.height < 0;
+    layout.bitsPerPixel = fields.bitsPerPixel;
+    layout.compression = fields.compression;
+    layout.dataOffset = U32(&head[10]);
 
     // Bit fields of a 40-byte header follow it; longer headers hold them.
     std::uint64_t paletteStart = kFileHeaderSize + infoSize;
@@ -231,21 +262,11 @@ Layout ReadLayout(ByteSource& source) {
     if (layout.dataOffset < paletteStart || layout.dataOffset > fileSize) Refuse("bad pixel data offset");
 
     if (layout.bitsPerPixel <= 8) {
-        ReadPalette(source, layout, paletteStart, colorsUsed, kind == HeaderKind::Os2v1 ? 3 : 4);
+        ReadPalette(source, layout, paletteStart, fields.colorsUsed, kind == HeaderKind::Os2v1 ? 3 : 4);
     } else if (layout.bitsPerPixel != 24) {
         ReadChannels(layout, masks);
     }
-
-    if (layout.Pixels() == 0) return layout;
-    if (rle) {
-        const std::uint64_t compressed = fileSize - layout.dataOffset;
-        if (layout.Pixels() > std::max(kRleMinPixelAllowance, compressed * kRlePixelsPerByte))
-            Refuse("more pixels than the compressed data can paint");
-    } else {
-        // The last row's padding may be missing: nothing reads it.
-        const std::uint64_t end = layout.dataOffset + layout.Stride() * (layout.height - 1) + layout.RowBytes();
-        if (end > fileSize) Refuse("pixel data missing");
-    }
+    CheckPixelDataFits(layout, fileSize);
     return layout;
 }
 
