@@ -104,7 +104,7 @@ int Tolerance(const std::vector<std::uint8_t>& file) {
 TEST(BmpSuite, EveryClassIsHandled) {
     if (!fs::exists(kSuite / "manifest.tsv")) GTEST_SKIP() << "no BMP corpus at " << kSuite;
     std::map<std::string, std::pair<int, int>> shownAndRefused;
-    std::vector<std::string> refusedQuestionable;
+    std::vector<std::string> refused;
     for (const Entry& e : ReadManifest()) {
         SCOPED_TRACE(e.file);
         const fs::path path = kSuite / e.file;
@@ -123,7 +123,7 @@ TEST(BmpSuite, EveryClassIsHandled) {
             EXPECT_EQ(width, -7);
             EXPECT_EQ(height, -7);
             EXPECT_LE(peakBytes, bytes.size() + 64 * 1024);
-            if (e.kind == "q") refusedQuestionable.push_back(e.file);
+            refused.push_back(e.file);
             continue;
         }
         ++shownAndRefused[e.kind].first;
@@ -143,8 +143,8 @@ TEST(BmpSuite, EveryClassIsHandled) {
     }
     std::cout << "[ corpus   ] shown/refused:";
     for (const auto& [kind, counts] : shownAndRefused) std::cout << " " << kind << " " << counts.first << "/" << counts.second;
-    std::cout << "\n[ corpus   ] refused questionable:";
-    for (const auto& f : refusedQuestionable) std::cout << " " << f;
+    std::cout << "\n[ corpus   ] refused:";
+    for (const auto& f : refused) std::cout << " " << f;
     std::cout << "\n";
 }
 
