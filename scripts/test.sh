@@ -1,11 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: unit and in-process OpenGL tests on
-# SDL's offscreen driver, end-to-end tests in a virtual X session.
+# Builds everything and runs every test:
+# 1. unit tests and in-process OpenGL tests (SDL's offscreen driver) and the
+#    end-to-end tests in a virtual X session, in build/;
+# 2. the unit and in-process tests again, built with clang's address and
+#    undefined-behaviour sanitizers, in build-sanitize/: any report fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
 jobs=$(nproc)
+
+echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
-cd "$root/build"
-ctest --output-on-failure -j "$jobs" --timeout 300
+(cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== sanitizers"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DVEXLOR_SANITIZE=ON -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$root/build-sanitize" -j "$jobs"
+(
+    cd "$root/build-sanitize"
+    export LD_PRELOAD=$PWD/tests/libkeep_modules.so
+    export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    ctest --output-on-failure -j "$jobs" --timeout 300 -E '^e2e_'
+)
