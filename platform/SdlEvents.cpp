@@ -80,10 +80,11 @@ std::optional<TTranslated> TranslateWheel(const SDL_MouseWheelEvent& w, const TI
     if (notches == 0 && w.y != 0) notches = static_cast<float>(w.y);
     if (!std::isfinite(notches) || notches == 0) return std::nullopt;  // horizontal scrolling only
     if (w.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-    // Positive: turned away from the user. Even the smallest step keeps its sign.
-    long delta = std::lround(notches * WHEEL_DELTA);
+    // Positive: turned away from the user. The delta is a signed 16-bit word;
+    // even the smallest step keeps its sign.
+    const float limit = 32767.0f / WHEEL_DELTA;
+    long delta = std::lround(std::clamp(notches, -limit, limit) * WHEEL_DELTA);
     if (delta == 0) delta = notches > 0 ? 1 : -1;
-    delta = std::clamp(delta, -32768L, 32767L);
     const WPARAM wParam = (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16) |
                           MouseKeyFlags(state.buttons, state.mod);
     return Message(w.windowID, WM_MOUSEWHEEL, wParam,

@@ -234,6 +234,8 @@ TEST(MouseMessages, WheelDeltaTravelsInTheHighWord) {
         {"fine step keeps its sign", Wheel(0, 0.001f), 1},
         {"no precise value", Wheel(2, 0.0f), 240},
         {"huge", Wheel(1000, 1000.0f), 32767},
+        {"absurd", Wheel(1, 1e38f), 32767},
+        {"absurd towards", Wheel(-1, -1e38f), -32767},
     };
     for (const Case& c : cases) {
         TInputState state;
