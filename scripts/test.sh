@@ -23,5 +23,5 @@ cmake --build "$root/build-sanitize" -j "$jobs"
     export LD_PRELOAD=$PWD/tests/libkeep_modules.so
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --output-on-failure -j "$jobs" --timeout 300 -E '^e2e_'
+    ctest --output-on-failure -j "$jobs" --timeout 300 -E '^(e2e|install)_'
 )
