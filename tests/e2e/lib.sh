@@ -136,3 +136,114 @@ finish() {
     fi
     echo "all checks passed"
 }
+
+# ---- what the window shows -----------------------------------------------------
+# Screenshots of the client area and measures of their regions. Regions are
+# "WIDTH HEIGHT X Y" in client pixels; colours are 0..255.
+
+# "x y width height" of the client area, absolute on the screen.
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
+}
+
+# Moves the pointer to client position X Y of the window.
+pointer_to() {  # pointer_to ID X Y
+    local cx cy cw ch
+    read -r cx cy cw ch <<<"$(client_geometry "$1")"
+    xdotool mousemove $((cx + $2)) $((cy + $3))
+}
+
+shoot() {  # shoot ID FILE: the client area as it is on the screen now
+    import -window "$1" "$2"
+}
+
+mean_rgb() {  # mean_rgb FILE W H X Y: "r g b", the region's mean colour
+    convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -scale '1x1!' \
+        -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+}
+
+brightness() {  # brightness FILE W H X Y: the region's mean of (r + g + b) / 3
+    local r g b
+    read -r r g b <<<"$(mean_rgb "$@")"
+    echo $(((r + g + b) / 3))
+}
+
+# The region's mean saturation, in per cent (HSB: (max - min) / max of each
+# pixel): 0 for greys, black and white.
+saturation() {  # saturation FILE W H X Y
+    convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace HSB -channel G -separate \
+        -format '%[fx:int(100*mean+0.5)]' info:
+}
+
+# The threshold of a grey level 0..255, as ImageMagick's per cent.
+level_percent() { awk -v l="${1:-20}" 'BEGIN {printf "%.2f%%", l * 100 / 255}'; }
+
+# The number of pixels whose grey level is above LEVEL (default 20): the lit
+# part of the picture on the black background.
+lit_pixels() {  # lit_pixels FILE [LEVEL]
+    convert "$1" -colorspace Gray -threshold "$(level_percent "${2:-20}")" -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+
+# "x y": the centroid of the pixels whose grey level is above LEVEL, from the
+# column and row sums of the mask; "-1 -1" when there are none.
+lit_centroid() {  # lit_centroid FILE [LEVEL]
+    local mask=$workdir/centroid.png x y
+    convert "$1" -colorspace Gray -threshold "$(level_percent "${2:-20}")" "$mask"
+    x=$(convert "$mask" -scale "x1!" -depth 16 txt:- | awk -F'[,:() ]+' '/^[0-9]/ {s += $1 * $4; n += $4}
+        END {print n ? int(s / n + 0.5) : -1}')
+    y=$(convert "$mask" -scale "1x!" -depth 16 txt:- | awk -F'[,:() ]+' '/^[0-9]/ {s += $2 * $4; n += $4}
+        END {print n ? int(s / n + 0.5) : -1}')
+    echo "$x $y"
+}
+
+# The number of pixels of the region that are clearly coloured: HSB saturation
+# above 35 % and not dark. A lit grey or white cube has none.
+coloured_pixels() {  # coloured_pixels FILE W H X Y
+    convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace HSB -separate -delete 0 \
+        -threshold 35% -evaluate-sequence Min -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+
+# The number of pixels of the region that differ by more than a few per cent
+# between two screenshots.
+pixels_changed() {  # pixels_changed FILE1 FILE2 W H X Y
+    local a=$workdir/changed-a.png b=$workdir/changed-b.png
+    convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$a"
+    convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$b"
+    compare -metric AE -fuzz 4% "$a" "$b" null: 2>&1 | awk '{print int($1)}'
+}
+
+
+# Runs the measuring COMMAND every 0.2 s, for up to SECONDS, until the
+# arithmetic CONDITION about its output, v, holds; v keeps the last value.
+measure_until() {  # measure_until SECONDS CONDITION COMMAND...
+    local condition=$2 end=$((SECONDS + $1))
+    shift 2
+    while :; do
+        v=$("$@")
+        (($condition)) && return 0
+        ((SECONDS < end)) || return 1
+        sleep 0.2
+    done
+}
+
+no_window() { ! find_window "$1" >/dev/null; }  # no_window PATTERN: none is mapped now
+
+# Stops the spin with a left click in the client area's top-left corner, where
+# the scene never reaches; true once two screenshots 0.3 s apart are the same
+# (5 s at most).
+stop_spin() {  # stop_spin ID
+    local a=$workdir/still-a.png b=$workdir/still-b.png w h
+    read -r _ _ w h <<<"$(client_geometry "$1")"
+    focus "$1"
+    pointer_to "$1" 15 15
+    xdotool click 1
+    for _ in $(seq 10); do
+        sleep 0.2
+        shoot "$1" "$a"
+        sleep 0.3
+        shoot "$1" "$b"
+        (($(pixels_changed "$a" "$b" "$w" "$h" 0 0) == 0)) && return 0
+    done
+    return 1
+}
