@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The mouse as a user meets it: a click stops the spin, the wheel brings the
+# cube nearer or farther, a right drag moves it sideways, a left drag turns it
+# and, let go while moving, leaves it spinning.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+start_demo
+wid=$(wait_window '^Vexlor, OpenGL ') || { fail "the window appears"; finish; }
+read -r cx cy cw ch <<<"$(client_geometry "$wid")"
+centre="160 160 $((cw / 2 - 80)) $((ch / 2 - 80))"  # inside the cube in every orientation
+sleep 0.5
+focus "$wid"
+
+at() { xdotool mousemove $((cx + $1)) $((cy + $2)); }  # at X Y: pointer to a client position
+
+# drag BUTTON X Y DX STEPS: presses at (X, Y), moves STEPS times by DX pixels
+# with short pauses, and lets go right after the last move.
+drag() {
+    local button=$1 x=$2 y=$3 dx=$4 steps=$5 i
+    at "$x" "$y"
+    xdotool mousedown "$button"
+    for i in $(seq "$steps"); do
+        sleep 0.02
+        at $((x + i * dx)) "$y"
+    done
+    xdotool mouseup "$button"
+}
+
+changed_between() {  # changed_between FILE1 FILE2: changed pixels of the centre
+    pixels_changed "$1" "$2" $centre
+}
+
+lit_now() { shoot "$wid" "$workdir/lit.png" && lit_pixels "$workdir/lit.png"; }
+centroid_now() { shoot "$wid" "$workdir/centroid-shot.png" && lit_centroid "$workdir/centroid-shot.png"; }
+centroid_x_now() { local x y; read -r x y <<<"$(centroid_now)" && echo "$x"; }
+
+# ---- a click stops the spin -------------------------------------------------------
+
+shoot "$wid" "$workdir/spin-a.png"
+sleep 0.3
+shoot "$wid" "$workdir/spin-b.png"
+changed=$(changed_between "$workdir/spin-a.png" "$workdir/spin-b.png")
+check "before any click the cube spins ($changed centre pixels changed in 0.3 s)" test "$changed" -gt 1000
+
+at 15 15
+xdotool click 1
+sleep 0.3
+shoot "$wid" "$workdir/still-a.png"
+sleep 0.3
+shoot "$wid" "$workdir/still-b.png"
+changed=$(changed_between "$workdir/still-a.png" "$workdir/still-b.png")
+check "after a left click the cube stands still ($changed centre pixels changed in 0.3 s)" test "$changed" -le 20
+
+# ---- the wheel -------------------------------------------------------------------------
+# One step changes the camera distance by a tenth, so three steps nearer make
+# the cube's area almost twice as large, six steps back about 0.6 of the start.
+
+at $((cw / 2)) $((ch / 2))
+start_area=$(lit_now)
+xdotool click --repeat 3 --delay 80 5
+measure_until 5 'v > start_area * 13 / 10' lit_now
+check "wheel towards the user x 3: the cube grows ($start_area -> $v lit pixels)" \
+    test "$v" -gt $((start_area * 13 / 10))
+xdotool click --repeat 6 --delay 80 4
+measure_until 5 'v < start_area * 85 / 100' lit_now
+check "wheel away x 6: the cube ends smaller than at the start ($start_area -> $v lit pixels)" \
+    test "$v" -lt $((start_area * 85 / 100))
+
+# ---- a right drag moves the scene ------------------------------------------------------
+# 150 pixels are 2 units, some 200 pixels on the screen at this distance.
+
+read -r x0 y0 <<<"$(centroid_now)"
+drag 3 $((cw / 2 - 75)) $((ch / 2)) 10 15
+measure_until 5 'v > x0 + 100' centroid_x_now
+read -r x1 y1 <<<"$(centroid_now)"
+check "a right drag of 150 pixels to the right moves the cube right (centre of the lit area x $x0 -> $x1)" \
+    test "$x1" -gt $((x0 + 100))
+check "and not up or down (y $y0 -> $y1)" test "$y1" -ge $((y0 - 25)) -a "$y1" -le $((y0 + 25))
+shoot "$wid" "$workdir/moved-a.png"
+sleep 0.3
+shoot "$wid" "$workdir/moved-b.png"
+changed=$(pixels_changed "$workdir/moved-a.png" "$workdir/moved-b.png" "$cw" "$ch" 0 0)
+check "the moved cube stays put: a right drag starts no spin ($changed pixels changed)" test "$changed" -le 20
+
+drag 3 $((cw / 2 + 75)) $((ch / 2)) -10 15
+measure_until 5 'v < x0 + 15' centroid_x_now
+x2=$v
+check "a second drag back by as much returns it to where it was (x $x0 -> $x1 -> $x2)" \
+    test "$x2" -ge $((x0 - 15)) -a "$x2" -le $((x0 + 15))
+
+# ---- a left drag turns the scene and may leave it spinning ----------------------------
+
+shoot "$wid" "$workdir/turn-0.png"
+at $((cw / 2 - 100)) $((ch / 2))
+xdotool mousedown 1
+for i in $(seq 10); do
+    sleep 0.02
+    at $((cw / 2 - 100 + 10 * i)) $((ch / 2))
+done
+sleep 0.3
+shoot "$wid" "$workdir/turn-1.png"
+sleep 0.3
+shoot "$wid" "$workdir/turn-2.png"
+changed=$(changed_between "$workdir/turn-0.png" "$workdir/turn-1.png")
+check "a left drag of 100 pixels turns the cube ($changed centre pixels changed)" test "$changed" -gt 1000
+changed=$(changed_between "$workdir/turn-1.png" "$workdir/turn-2.png")
+check "while the button is held and the pointer rests the cube stands still ($changed changed)" test "$changed" -le 20
+
+# Moving again and letting go right after the last move: the spin goes on at
+# that movement's speed, undamped.
+for i in 1 2 3; do
+    sleep 0.02
+    at $((cw / 2 + 10 * i)) $((ch / 2))
+done
+xdotool mouseup 1
+sleep 0.3
+shoot "$wid" "$workdir/release-a.png"
+sleep 0.3
+shoot "$wid" "$workdir/release-b.png"
+changed=$(changed_between "$workdir/release-a.png" "$workdir/release-b.png")
+check "let go while moving, the cube spins ($changed centre pixels changed in 0.3 s)" test "$changed" -gt 1000
+sleep 1
+shoot "$wid" "$workdir/release-c.png"
+sleep 0.3
+shoot "$wid" "$workdir/release-d.png"
+changed=$(changed_between "$workdir/release-c.png" "$workdir/release-d.png")
+check "and keeps spinning a second later ($changed centre pixels changed in 0.3 s)" test "$changed" -gt 1000
+
+key "$wid" Escape
+wait_demo_exit
+check "Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+
+finish
