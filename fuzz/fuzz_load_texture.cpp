@@ -18,15 +18,17 @@
 namespace {
 
 int gMessages = 0;
+char gFolder[] = "/tmp/vexlor-fuzz-XXXXXX";  // a plain array: still valid in atexit handlers
 
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/vexlor-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
+const char* Folder() {
+    static const bool made = [] {
+        if (!mkdtemp(gFolder)) std::abort();
         SetMessageBoxHook([](const std::string&, const std::string&) { ++gMessages; });
-        return std::string(pattern);
+        std::atexit([] { rmdir(gFolder); });  // each input's file is already gone
+        return true;
     }();
-    return folder;
+    (void)made;
+    return gFolder;
 }
 
 }  // namespace
@@ -34,7 +36,7 @@ const std::string& Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     static const char* const kNames[] = {"t.bmp", "t.jpg", "t.jpeg", "t.jpe", "t.JPG", "t"};
-    const std::string path = Folder() + "/" + kNames[data[0] % 6];
+    const std::string path = std::string(Folder()) + "/" + kNames[data[0] % 6];
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data + 1, 1, size - 1, f);
