@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "BmpReader.h"
 #include "Dialogs.h"
 #include "FuzzChecks.h"
 #include "JpegReader.h"
