@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Start-up as a user meets it. Without a usable tekstura.bmp in the working
+# directory one box, titled with the program's name, says so before the window
+# shows; once it is dismissed the window opens with the lit, untextured cube
+# spinning. With the shipped picture no box appears.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+no_box_for() { ! wait_until "$1" find_window '^vexlor$' >/dev/null; }  # no_box_for SECONDS
+
+grey_and_bright() {  # grey_and_bright R G B
+    local lo=$1 hi=$1 c
+    for c in "$@"; do
+        ((c < lo)) && lo=$c
+        ((c > hi)) && hi=$c
+    done
+    ((hi - lo <= 8 && lo >= 120))
+}
+
+# without_picture WHAT DIR: the box first, then the window with a grey cube.
+without_picture() {
+    local what=$1 dir=$2 box wid cw ch r g b coloured changed
+    start_demo "$dir"
+    if ! box=$(wait_window '^vexlor$'); then
+        fail "$what: a box titled vexlor appears"
+        stop_demo
+        return
+    fi
+    pass "$what: a box titled vexlor appears"
+    check "$what: the main window is not shown while the box is up" no_window '^(Vexlor, OpenGL |Form1$)'
+    key "$box" Return
+    check "$what: Return dismisses the box" window_gone "$box"
+    if ! wid=$(wait_window '^Vexlor, OpenGL '); then
+        fail "$what: the main window appears after the box"
+        stop_demo
+        return
+    fi
+    pass "$what: the main window appears after the box"
+    check "$what: no second box follows" no_box_for 1
+    check "$what: the window opens at its own place and size, not maximised ($(frame_geometry "$wid"))" \
+        test "$(frame_geometry "$wid")" = "193 169 870 500"
+
+    read -r _ _ cw ch <<<"$(client_geometry "$wid")"
+    shoot "$wid" "$workdir/a.png"
+    sleep 0.3
+    shoot "$wid" "$workdir/b.png"
+    read -r r g b <<<"$(mean_rgb "$workdir/a.png" 160 160 $((cw / 2 - 80)) $((ch / 2 - 80)))"
+    check "$what: the cube is lit and untextured, a bright grey in the middle ($r $g $b)" grey_and_bright "$r" "$g" "$b"
+    coloured=$(coloured_pixels "$workdir/a.png" "$cw" "$ch" 0 0)
+    check "$what: no coloured pixel anywhere ($coloured)" test "$coloured" -le 50
+    changed=$(pixels_changed "$workdir/a.png" "$workdir/b.png" "$cw" "$ch" 0 0)
+    check "$what: the cube spins ($changed pixels changed in 0.3 s)" test "$changed" -gt 500
+
+    key "$wid" Escape
+    wait_demo_exit
+    check "$what: Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+}
+
+mkdir -p "$workdir/empty" "$workdir/noise" "$workdir/jpeg"
+without_picture "no tekstura.bmp" "$workdir/empty"
+
+# 100 bytes of fixed noise (not starting with "BM").
+LC_ALL=C awk 'BEGIN {srand(7); for (i = 0; i < 100; i++) printf "%c", 1 + int(rand() * 255)}' \
+    >"$workdir/noise/tekstura.bmp"
+without_picture "tekstura.bmp of 100 random bytes" "$workdir/noise"
+
+convert -size 64x64 xc:orange "jpg:$workdir/jpeg/tekstura.bmp"
+without_picture "a JPEG picture named tekstura.bmp" "$workdir/jpeg"
+
+# The shipped picture: straight to the window, and no box after it.
+start_demo
+if wid=$(wait_window '^Vexlor, OpenGL '); then
+    pass "with the shipped picture the window appears"
+    check "with the shipped picture no box appears (2 s)" no_box_for 2
+    key "$wid" Escape
+    wait_demo_exit
+    check "with the shipped picture Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+else
+    fail "with the shipped picture the window appears"
+fi
+
+finish
