@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the texture fuzz targets with clang, libFuzzer, ASan and UBSan in their
-# own tree (build-fuzz) and runs each one for SECONDS (default 20):
+# Builds the fuzz targets (texture readers, event translation) with clang,
+# libFuzzer, ASan and UBSan in their own tree (build-fuzz) and runs each one
+# for SECONDS (default 20):
 #   scripts/fuzz.sh [SECONDS]
+# With VEXLOR_FUZZ_BUILD set to a tree already configured with clang and
+# VEXLOR_SANITIZE (the test command's), the targets are built there instead.
 # Seeds are the tests' kinds of fixtures, plus the BMP corpus in shared/ when it
 # is there. Findings land in build-fuzz/findings; the grown corpora stay in
 # build-fuzz/corpus for the next run.
@@ -9,15 +12,17 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
-build=$root/build-fuzz
+build=${VEXLOR_FUZZ_BUILD:-$root/build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_load_texture texture_fuzz_seeds
+if [ -z "${VEXLOR_FUZZ_BUILD:-}" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
+fi
+cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_load_texture fuzz_sdl_events texture_fuzz_seeds
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -33,7 +38,8 @@ fi
 
 mkdir -p "$build/findings"
 status=0
-for target in bmp jpeg load_texture; do
+mkdir -p "$seeds/sdl_events"
+for target in bmp jpeg load_texture sdl_events; do
   mkdir -p "$build/corpus/$target"
   echo "== fuzz_$target for ${seconds}s"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \

@@ -3,7 +3,9 @@
 # 1. unit tests and in-process OpenGL tests (SDL's offscreen driver) and the
 #    end-to-end tests in a virtual X session, in build/;
 # 2. the unit and in-process tests again, built with clang's address and
-#    undefined-behaviour sanitizers, in build-sanitize/: any report fails.
+#    undefined-behaviour sanitizers, in build-sanitize/: any report fails;
+# 3. a short run of each fuzz target from that tree (scripts/fuzz.sh runs
+#    longer ones).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
@@ -25,3 +27,6 @@ cmake --build "$root/build-sanitize" -j "$jobs"
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --output-on-failure -j "$jobs" --timeout 300 -E '^(e2e|install)_'
 )
+
+echo "== fuzzing, ${VEXLOR_FUZZ_SECONDS:=10} s a target"
+VEXLOR_FUZZ_BUILD=$root/build-sanitize "$root/scripts/fuzz.sh" "$VEXLOR_FUZZ_SECONDS"
