@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (offscreen when there is no display).
+# Builds and runs the benchmarks. Without a display they run in a virtual X
+# session, so frames are shown in a real window as the demo's are.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
 cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXLOR_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build-release"
-for b in "$root"/build-release/bench/*/*_bench; do
-    echo "== $(basename "$b")"
-    "$b" "$@"
-done
+run() {
+    for b in "$root"/build-release/bench/*/*_bench; do
+        echo "== $(basename "$b")"
+        "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
+    done
+}
+if [[ -n ${DISPLAY:-} ]]; then
+    run "$@"
+else
+    export -f run
+    export root
+    "$root/scripts/with-x.sh" bash -c 'run "$@"' _ "$@"
+fi

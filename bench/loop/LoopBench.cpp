@@ -1,12 +1,18 @@
-// The message loop under load, on SDL's offscreen driver with a real OpenGL
-// context (set SDL_VIDEODRIVER=offscreen when there is no display):
-// - the spin: a 10 ms timer drawing a frame per tick, its rate and gaps,
-//   against the frame alone (clear and swap) as the floor;
+// The demo form under load, with a real OpenGL context (SDL's offscreen
+// driver when there is no display), each figure beside its floor:
+// - a frame of the textured cube against a clear-and-swap frame in the same
+//   window, in wall time and in CPU time (the renderer's threads included);
+// - the spin: a 10 ms timer drawing a frame per tick, its rate and gaps;
 // - a burst of 5,000 mouse moves of a left drag: how long it takes to drain,
-//   in frames drawn and against the time of one frame.
+//   in frames drawn and against the time of one frame;
+// - start-up: constructing the form and drawing its first frame, against
+//   making a bare window with a context and clearing it.
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +21,7 @@
 
 #include "PlatformWindow.h"
 #include "TestSeams.h"
-#include "Vexlor.h"
+#include "Unit1.h"
 
 namespace {
 
@@ -23,31 +29,29 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// A scene of a few hundred lit quads, about the demo cube's cost.
-class TBenchForm : public TVexlor {
+double CpuMs() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The demo form, its frames and ticks counted.
+class TBenchForm : public TForm1 {
 public:
-    using TVexlor::TVexlor;
-    void DrawScene() override {
+    using TForm1::TForm1;
+    void DrawFrame() override {
         ++frames;
-        glBegin(GL_QUADS);
-        for (int i = 0; i < 200; ++i) {
-            const float z = -1 + i / 100.0f;
-            glNormal3f(0, 0, 1);
-            glVertex3f(-1, -1, z);
-            glVertex3f(1, -1, z);
-            glVertex3f(1, 1, z);
-            glVertex3f(-1, 1, z);
-        }
-        glEnd();
+        TForm1::DrawFrame();
     }
     void OnTick() { ticks.push_back(Clock::now()); }
+
     int frames = 0;
     std::vector<Clock::time_point> ticks;
-    using TVexlor::DrawFrame;
-    using TVexlor::FDeviceContext;
-    using TVexlor::FSpeedPhi;
-    using TVexlor::FSpeedTheta;
-    using TVexlor::FTimer;
+    using TForm1::DrawFrame;
+    using TForm1::FDeviceContext;
+    using TForm1::FSpeedPhi;
+    using TForm1::FSpeedTheta;
+    using TForm1::FTimer;
 };
 
 TBenchForm* NewForm() {
@@ -55,6 +59,9 @@ TBenchForm* NewForm() {
     SetMessageBoxHook([](const std::string&, const std::string&) {});
     TBenchForm* form = nullptr;
     Application->CreateForm(form);
+    // A shown window: its swaps reach the screen as the demo's do.
+    form->Show();
+    Application->ProcessMessages();
     return form;
 }
 
@@ -68,24 +75,67 @@ void RunFor(int milliseconds) {
 
 void BM_FrameFloor_ClearAndSwap(benchmark::State& state) {
     TBenchForm* form = NewForm();
+    form->FTimer->SetEnabled(false);
+    const double cpu = CpuMs();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SwapBuffers(form->FDeviceContext);
         glFinish();
     }
+    state.counters["cpu_ms_per_frame"] = (CpuMs() - cpu) / state.iterations();
     delete form;
 }
 BENCHMARK(BM_FrameFloor_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
-void BM_Frame(benchmark::State& state) {
+void BM_Frame_DemoCube(benchmark::State& state) {
     TBenchForm* form = NewForm();
+    form->FTimer->SetEnabled(false);
+    const double cpu = CpuMs();
     for (auto _ : state) {
         form->DrawFrame();
         glFinish();
     }
+    state.counters["cpu_ms_per_frame"] = (CpuMs() - cpu) / state.iterations();
     delete form;
 }
-BENCHMARK(BM_Frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_DemoCube)->Unit(benchmark::kMillisecond);
+
+void BM_StartupFloor_WindowContextClear(benchmark::State& state) {
+    for (auto _ : state) {
+        TForm* bare = new TForm(nullptr);
+        HDC dc = GetDC(bare->Handle());
+        PIXELFORMATDESCRIPTOR pfd{};
+        pfd.nSize = sizeof pfd;
+        pfd.nVersion = 1;
+        pfd.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+        pfd.cColorBits = 32;
+        pfd.cDepthBits = 16;
+        SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd);
+        HGLRC rc = wglCreateContext(dc);
+        wglMakeCurrent(dc, rc);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SwapBuffers(dc);
+        glFinish();
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(rc);
+        ReleaseDC(bare->Handle(), dc);
+        delete bare;
+    }
+}
+BENCHMARK(BM_StartupFloor_WindowContextClear)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The demo's construction (context, lighting, the picture) and its first frame.
+void BM_Startup_DemoForm(benchmark::State& state) {
+    for (auto _ : state) {
+        TBenchForm* form = NewForm();
+        form->DrawFrame();
+        glFinish();
+        state.PauseTiming();
+        delete form;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Startup_DemoForm)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Two seconds of the undamped spin through the real loop.
 void BM_SpinTickRate(benchmark::State& state) {
@@ -183,6 +233,8 @@ BENCHMARK(BM_MoveBurstDrain)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The demo reads its picture from the working directory.
+    if (chdir(VEXLOR_DEMO_DIR) != 0) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
