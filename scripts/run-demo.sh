@@ -15,6 +15,9 @@ shot=$root/build/screenshot.png
 "$root/scripts/with-x.sh" bash -c '
     "$1" & pid=$!
     sleep "${VEXLOR_SHOW_SECONDS:-4}"
-    import -window root "$2"
+    # The window with its frame, as it stands on the screen.
+    id=$(xwininfo -root -tree | grep "\"Vexlor, OpenGL " | awk "{print \$1}" | head -n 1)
+    frame=$(xwininfo -id "$id" -children | awk "/Parent window id/ {print \$4}")
+    import -window "${frame:-root}" "$2" 2>/dev/null || import -window root "$2"
     kill -TERM "$pid"; wait "$pid"' _ "$root/build/demo/vexlor" "$shot"
 echo "No display: the demo ran in a virtual X session; screenshot: $shot"
