@@ -128,3 +128,46 @@ TEST_F(DemoPicture, RoomBoxMakesTheCornersBlue) {
 }
 
 }  // namespace
+
+// With the shipped picture in the working directory, as the run command starts
+// the demo.
+class DemoTexturedPicture : public DemoPicture {
+protected:
+    void PrepareDirectory() override {
+        std::filesystem::copy_file(VEXLOR_DEMO_TEXTURE, scratch / "tekstura.bmp");
+    }
+};
+
+TEST_F(DemoTexturedPicture, FrontFaceShowsThePictureTheRightWayUp) {
+    EXPECT_TRUE(startupBoxes.empty()) << "the picture loads";
+    const Frame f = Render("textured", 0, 0);
+    int left = f.width, right = -1, top = f.height, bottom = -1;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x)
+            if (Brightness(f.At(x, y)) > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GT(right - left, 100);
+    // The picture's corner squares are a sixth of its side: look a twentieth in.
+    const int dx = (right - left) / 20, dy = (bottom - top) / 20;
+    struct Corner {
+        const char* name;
+        int x, y;
+        bool red, green, blue;  // which components are strong
+    };
+    const Corner corners[] = {
+        {"top-left red", left + dx, top + dy, true, false, false},
+        {"top-right green", right - dx, top + dy, false, true, false},
+        {"bottom-left blue", left + dx, bottom - dy, false, false, true},
+        {"bottom-right yellow", right - dx, bottom - dy, true, true, false},
+    };
+    for (const Corner& c : corners) {
+        const Rgb p = f.At(c.x, c.y);
+        EXPECT_EQ(p.r > 150, c.red) << c.name << ": " << p.r << "," << p.g << "," << p.b;
+        EXPECT_EQ(p.g > 150, c.green) << c.name << ": " << p.r << "," << p.g << "," << p.b;
+        EXPECT_EQ(p.b > 150, c.blue) << c.name << ": " << p.r << "," << p.g << "," << p.b;
+    }
+}
