@@ -1,6 +1,7 @@
 // The demo's picture, rendered offscreen at the window's size and read back.
 // Set VEXLOR_DUMP_DIR to keep each picture as a PPM file for a look.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -46,6 +47,21 @@ protected:
         return f;
     }
 
+    // The smallest box around every pixel that is not black: left, top, right,
+    // bottom; right is -1 when all is black.
+    static std::array<int, 4> LitBounds(const Frame& f) {
+        int left = f.width, right = -1, top = f.height, bottom = -1;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x)
+                if (Brightness(f.At(x, y)) > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return {left, top, right, bottom};
+    }
+
     // Mean brightness (R + G + B) of a square around the window's centre.
     static double CentreBrightness(const Frame& f) {
         double sum = 0;
@@ -64,15 +80,7 @@ TEST_F(DemoPicture, LitWhiteCubeCentredOnBlack) {
         EXPECT_EQ(Brightness(f.At(x, y)), 0) << "corner " << x << "," << y;
     }
     // Seen face on, the front face is a square around the window's centre.
-    int left = f.width, right = -1, top = f.height, bottom = -1;
-    for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-            if (Brightness(f.At(x, y)) > 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    const auto [left, top, right, bottom] = LitBounds(f);
     ASSERT_GE(right, 0) << "something is drawn";
     EXPECT_NEAR((left + right) / 2.0, (f.width - 1) / 2.0, 1.5);
     EXPECT_NEAR((top + bottom) / 2.0, (f.height - 1) / 2.0, 1.5);
@@ -141,15 +149,7 @@ protected:
 TEST_F(DemoTexturedPicture, FrontFaceShowsThePictureTheRightWayUp) {
     EXPECT_TRUE(startupBoxes.empty()) << "the picture loads";
     const Frame f = Render("textured", 0, 0);
-    int left = f.width, right = -1, top = f.height, bottom = -1;
-    for (int y = 0; y < f.height; ++y)
-        for (int x = 0; x < f.width; ++x)
-            if (Brightness(f.At(x, y)) > 0) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+    const auto [left, top, right, bottom] = LitBounds(f);
     ASSERT_GT(right - left, 100);
     // The picture's corner squares are a sixth of its side: look a twentieth in.
     const int dx = (right - left) / 20, dy = (bottom - top) / 20;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The demo's window as a user meets it: title, frame, maximise and restore,
-# the information box and the ways out.
+# and the ways out. (The information box is the scene test's.)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -26,14 +26,6 @@ sleep 0.3
 key "$wid" Return
 check "Enter after the window manager's maximise restores" \
     wait_until 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_VERT"
-
-key "$wid" F1
-box=$(wait_window '^TVexlor$')
-check "F1 opens a box titled TVexlor" test -n "$box"
-if [[ -n $box ]]; then
-    key "$box" Return
-    check "Enter dismisses the box" window_gone "$box"
-fi
 
 key "$wid" Escape
 wait_demo_exit
