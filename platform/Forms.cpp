@@ -236,7 +236,7 @@ void TApplication::Run() {
             break;
         }
         message_loop::PumpEvents(0);
-        if (message_loop::DispatchOne()) continue;
+        if (DispatchGuarded()) continue;
         const int wait = message_loop::MillisecondsToNextTimer();
         // Without a timer, wake now and then all the same: a quit request from a
         // signal handler arrives as an SDL event too, but costs nothing to check.
@@ -252,11 +252,25 @@ int TApplication::ProcessMessages() {
             FTerminated = true;
             break;
         }
-        if (!message_loop::DispatchOne()) break;
+        if (!DispatchGuarded()) break;
         ++dispatched;
         message_loop::PumpEvents(0);
     }
     return dispatched;
+}
+
+// An exception out of one message's handling is shown, and the loop goes on
+// with the next message, as on the original platform.
+bool TApplication::DispatchGuarded() {
+    try {
+        return message_loop::DispatchOne();
+    } catch (const Exception& e) {
+        ShowException(&e);
+    } catch (const std::exception& e) {
+        const Exception shown(e.what());
+        ShowException(&shown);
+    }
+    return true;
 }
 
 void TApplication::Terminate() { FTerminated = true; }

@@ -103,6 +103,7 @@ public:
     void CreateForm(T*& Reference);
 
     // Shows the main form and runs the message loop until the main form closes.
+    // An exception out of a handler is shown and the loop goes on.
     void Run();
 
     // Dispatches every message that is pending now (and due timer ticks) without
@@ -124,6 +125,7 @@ public:
 
 private:
     friend class TForm;
+    bool DispatchGuarded();
     static void SetPendingResource(const TFormResource* resource);
     void FormCreated(TForm* form);
     void FormDestroyed(TForm* form);

@@ -1,17 +1,20 @@
-// Timers ticking through the message loop (offscreen video, no window needed).
+// Timers and messages through the message loop (offscreen video).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "ExtCtrls.h"
 #include "Forms.h"
+#include "MessageLoop.h"
 #include "TestSeams.h"
 
 namespace {
 
-class TimerTest : public testing::Test {
+class MessageLoopTest : public testing::Test {
 protected:
     void SetUp() override {
         platform_testing::ResetApplicationState();
@@ -20,7 +23,7 @@ protected:
     }
 };
 
-TEST_F(TimerTest, AStallGivesOneTickNotABurst) {
+TEST_F(MessageLoopTest, AStallGivesOneTickNotABurst) {
     TTimer timer(nullptr);
     int ticks = 0;
     timer.OnTimer = [&](TObject* sender) {
@@ -33,7 +36,7 @@ TEST_F(TimerTest, AStallGivesOneTickNotABurst) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(TimerTest, DisabledOrZeroIntervalTimersNeverTick) {
+TEST_F(MessageLoopTest, DisabledOrZeroIntervalTimersNeverTick) {
     TTimer disabled(nullptr);
     TTimer zero(nullptr);
     int ticks = 0;
@@ -46,7 +49,7 @@ TEST_F(TimerTest, DisabledOrZeroIntervalTimersNeverTick) {
     EXPECT_EQ(ticks, 0);
 }
 
-TEST_F(TimerTest, DisablingInsideTheHandlerStopsIt) {
+TEST_F(MessageLoopTest, DisablingInsideTheHandlerStopsIt) {
     TTimer timer(nullptr);
     int ticks = 0;
     timer.SetInterval(1);
@@ -61,7 +64,7 @@ TEST_F(TimerTest, DisablingInsideTheHandlerStopsIt) {
     EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(TimerTest, OwnedTimersGoWithTheirOwner) {
+TEST_F(MessageLoopTest, OwnedTimersGoWithTheirOwner) {
     auto* owner = new TComponent(nullptr);
     auto* timer = new TTimer(owner);
     int ticks = 0;
@@ -71,6 +74,37 @@ TEST_F(TimerTest, OwnedTimersGoWithTheirOwner) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     Application->ProcessMessages();
     EXPECT_EQ(ticks, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A form whose handling of one message throws.
+class TThrowingForm : public TForm {
+public:
+    using TForm::TForm;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_KEYDOWN) throw Exception("zepsute");
+        if (Message.Msg == WM_KEYUP) ++keyUps;
+        TForm::WndProc(Message);
+    }
+    int keyUps = 0;
+};
+
+TEST_F(MessageLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
+    std::vector<std::string> texts;
+    SetMessageBoxHook([&](const std::string&, const std::string& text) { texts.push_back(text); });
+    TThrowingForm form(nullptr);
+    TMessage down, up;
+    down.Msg = WM_KEYDOWN;
+    up.Msg = WM_KEYUP;
+    message_loop::Post(form.Handle(), down);
+    message_loop::Post(form.Handle(), up);
+    Application->ProcessMessages();
+    SetMessageBoxHook({});
+    EXPECT_EQ(texts, std::vector<std::string>{"zepsute"});
+    EXPECT_EQ(form.keyUps, 1);
 }
 
 }  // namespace
