@@ -160,7 +160,7 @@ shoot() {  # shoot ID FILE: the client area as it is on the screen now
 
 mean_rgb() {  # mean_rgb FILE W H X Y: "r g b", the region's mean colour
     convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -scale '1x1!' \
-        -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]' info:
+        -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]\n' info:
 }
 
 brightness() {  # brightness FILE W H X Y: the region's mean of (r + g + b) / 3

@@ -77,16 +77,22 @@ read -r x1 y1 <<<"$(centroid_now)"
 check "a right drag of 150 pixels to the right moves the cube right (centre of the lit area x $x0 -> $x1)" \
     test "$x1" -gt $((x0 + 100))
 check "and not up or down (y $y0 -> $y1)" test "$y1" -ge $((y0 - 25)) -a "$y1" -le $((y0 + 25))
+# Q has no command, but every key press draws a frame: the release must have
+# kept the offset, not just left the last drag frame on the screen.
 shoot "$wid" "$workdir/moved-a.png"
+sleep 0.3
+key "$wid" q
 sleep 0.3
 shoot "$wid" "$workdir/moved-b.png"
 changed=$(pixels_changed "$workdir/moved-a.png" "$workdir/moved-b.png" "$cw" "$ch" 0 0)
-check "the moved cube stays put: a right drag starts no spin ($changed pixels changed)" test "$changed" -le 20
+check "the moved cube stays put in the next frame, and no spin ($changed pixels changed)" test "$changed" -le 20
 
 drag 3 $((cw / 2 + 75)) $((ch / 2)) -10 15
 measure_until 5 'v < x0 + 15' centroid_x_now
-x2=$v
-check "a second drag back by as much returns it to where it was (x $x0 -> $x1 -> $x2)" \
+key "$wid" q
+sleep 0.3
+x2=$(centroid_x_now)
+check "a second drag back by as much returns it to where it was, next frame included (x $x0 -> $x1 -> $x2)" \
     test "$x2" -ge $((x0 - 15)) -a "$x2" -le $((x0 + 15))
 
 # ---- a left drag turns the scene and may leave it spinning ----------------------------

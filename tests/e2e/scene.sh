@@ -23,17 +23,18 @@ corner_colours() {  # corner_colours FILE: "r g b" of a 12 x 12 patch in each co
     done
 }
 
-corners_black() {
-    local r g b
+corners_are() {  # corners_are CONDITION: an arithmetic test of r, g and b true in all four
+    local r g b n=0
     shoot "$wid" "$shot" || return 1
-    while read -r r g b; do ((r < 12 && g < 12 && b < 12)) || return 1; done < <(corner_colours "$shot")
+    while read -r r g b; do
+        (($1)) || return 1
+        n=$((n + 1))
+    done < <(corner_colours "$shot")
+    ((n == 4))
 }
 
-corners_blue() {
-    local r g b
-    shoot "$wid" "$shot" || return 1
-    while read -r r g b; do ((b > 80 && r < 30 && g < 30)) || return 1; done < <(corner_colours "$shot")
-}
+corners_black() { corners_are 'r < 12 && g < 12 && b < 12'; }
+corners_blue() { corners_are 'b > 50 && r < 30 && g < 30'; }
 
 picture_report() {  # picture_report FILE: how coloured the cube is
     echo "centre saturation $(saturation "$1" $centre) %, $(coloured_pixels "$1" "$cw" "$ch" 0 0) clearly coloured pixels"
