@@ -10,6 +10,7 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "MessageLoop.h"
+#include "PlatformWindow.h"
 #include "TestSeams.h"
 
 namespace {
@@ -105,6 +106,64 @@ TEST_F(MessageLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     SetMessageBoxHook({});
     EXPECT_EQ(texts, std::vector<std::string>{"zepsute"});
     EXPECT_EQ(form.keyUps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A shown form that records the messages it gets.
+class TRecordingForm : public TForm {
+public:
+    using TForm::TForm;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MOUSEWHEEL) received.push_back(Message);
+        TForm::WndProc(Message);
+    }
+    std::vector<TMessage> received;
+};
+
+SDL_Event MouseEvent(Uint32 type, Uint32 window, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.windowID = window;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.windowID = window;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.clicks = 1;
+    }
+    return e;
+}
+
+TEST_F(MessageLoopTest, ABurstOfRealMouseEventsReachesTheFormCollapsed) {
+    TRecordingForm form(nullptr);
+    form.Show();
+    Application->ProcessMessages();
+    form.received.clear();
+    const Uint32 window = SDL_GetWindowID(form.Handle()->sdl);
+    SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, window, 10, 10);
+    SDL_PushEvent(&press);
+    for (int i = 0; i < 5000; ++i) {
+        SDL_Event move = MouseEvent(SDL_MOUSEMOTION, window, 10 + i % 100, 20);
+        SDL_PushEvent(&move);
+    }
+    SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, window, 50, 20);
+    SDL_PushEvent(&release);
+    Application->ProcessMessages();
+
+    ASSERT_EQ(form.received.size(), 3u);
+    EXPECT_EQ(form.received[0].Msg, WM_LBUTTONDOWN);
+    EXPECT_EQ(form.received[0].WParam, MK_LBUTTON);
+    EXPECT_EQ(form.received[1].Msg, WM_MOUSEMOVE);
+    EXPECT_EQ(form.received[1].LParam, MAKELPARAM(10 + 4999 % 100, 20)) << "the newest move";
+    EXPECT_EQ(form.received[2].Msg, WM_LBUTTONUP);
+    EXPECT_EQ(form.received[2].WParam, 0u);
 }
 
 }  // namespace
