@@ -205,14 +205,15 @@ coloured_pixels() {  # coloured_pixels FILE W H X Y
 }
 
 # The number of pixels of the region that differ by more than a few per cent
-# between two screenshots.
+# between two screenshots; a message instead of a number when they cannot be
+# compared, so that no numeric check passes on it.
 pixels_changed() {  # pixels_changed FILE1 FILE2 W H X Y
-    local a=$workdir/changed-a.png b=$workdir/changed-b.png
+    local a=$workdir/changed-a.png b=$workdir/changed-b.png out
     convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$a"
     convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$b"
-    compare -metric AE -fuzz 4% "$a" "$b" null: 2>&1 | awk '{print int($1)}'
+    out=$(compare -metric AE -fuzz 4% "$a" "$b" null: 2>&1)
+    if [[ $out =~ ^[0-9.e+]+$ ]]; then awk -v n="$out" 'BEGIN {print int(n)}'; else echo "not-compared"; fi
 }
-
 
 # Runs the measuring COMMAND every 0.2 s, for up to SECONDS, until the
 # arithmetic CONDITION about its output, v, holds; v keeps the last value.
