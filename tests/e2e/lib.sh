@@ -147,6 +147,30 @@ client_geometry() {
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
+# The client geometry once the window manager has done with it: a window is
+# viewable before its frame has taken its final place and size. Two readings
+# 0.3 s apart must agree (5 s at most).
+settled_client_geometry() {  # settled_client_geometry ID
+    local before now
+    before=$(client_geometry "$1")
+    for _ in $(seq 16); do
+        sleep 0.3
+        now=$(client_geometry "$1")
+        [[ $now == "$before" ]] && break
+        before=$now
+    done
+    echo "$now"
+}
+
+# True when the region lies inside the picture; otherwise says so on stderr.
+region_inside() {  # region_inside FILE W H X Y
+    local pw ph
+    read -r pw ph <<<"$(identify -format '%w %h' "$1" 2>/dev/null)"
+    if [[ -n $pw ]] && (($4 >= 0 && $5 >= 0 && $4 + $2 <= pw && $5 + $3 <= ph)); then return 0; fi
+    echo "region ${2}x${3}+${4}+${5} is not inside $1 (${pw:-?}x${ph:-?})" >&2
+    return 1
+}
+
 # Moves the pointer to client position X Y of the window.
 pointer_to() {  # pointer_to ID X Y
     local cx cy cw ch
@@ -158,20 +182,25 @@ shoot() {  # shoot ID FILE: the client area as it is on the screen now
     import -window "$1" "$2"
 }
 
+# The measures below print nothing and fail for a region outside the picture.
+
 mean_rgb() {  # mean_rgb FILE W H X Y: "r g b", the region's mean colour
+    region_inside "$@" || return 1
     convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -scale '1x1!' \
         -format '%[fx:int(255*r+0.5)] %[fx:int(255*g+0.5)] %[fx:int(255*b+0.5)]\n' info:
 }
 
 brightness() {  # brightness FILE W H X Y: the region's mean of (r + g + b) / 3
-    local r g b
-    read -r r g b <<<"$(mean_rgb "$@")"
+    local rgb r g b
+    rgb=$(mean_rgb "$@") || return 1
+    read -r r g b <<<"$rgb"
     echo $(((r + g + b) / 3))
 }
 
 # The region's mean saturation, in per cent (HSB: (max - min) / max of each
 # pixel): 0 for greys, black and white.
 saturation() {  # saturation FILE W H X Y
+    region_inside "$@" || return 1
     convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace HSB -channel G -separate \
         -format '%[fx:int(100*mean+0.5)]' info:
 }
@@ -200,6 +229,7 @@ lit_centroid() {  # lit_centroid FILE [LEVEL]
 # The number of pixels of the region that are clearly coloured: HSB saturation
 # above 35 % and not dark. A lit grey or white cube has none.
 coloured_pixels() {  # coloured_pixels FILE W H X Y
+    region_inside "$@" || return 1
     convert "$1" -crop "${2}x${3}+${4}+${5}" +repage -colorspace HSB -separate -delete 0 \
         -threshold 35% -evaluate-sequence Min -format '%[fx:int(w*h*mean+0.5)]' info:
 }
@@ -209,6 +239,10 @@ coloured_pixels() {  # coloured_pixels FILE W H X Y
 # compared, so that no numeric check passes on it.
 pixels_changed() {  # pixels_changed FILE1 FILE2 W H X Y
     local a=$workdir/changed-a.png b=$workdir/changed-b.png out
+    if ! region_inside "$1" "${@:3}" || ! region_inside "$2" "${@:3}"; then
+        echo "not-compared"
+        return 1
+    fi
     convert "$1" -crop "${3}x${4}+${5}+${6}" +repage "$a"
     convert "$2" -crop "${3}x${4}+${5}+${6}" +repage "$b"
     out=$(compare -metric AE -fuzz 4% "$a" "$b" null: 2>&1)
@@ -234,8 +268,8 @@ no_window() { ! find_window "$1" >/dev/null; }  # no_window PATTERN: none is map
 # the scene never reaches; true once two screenshots 0.3 s apart are the same
 # (5 s at most).
 stop_spin() {  # stop_spin ID
-    local a=$workdir/still-a.png b=$workdir/still-b.png w h
-    read -r _ _ w h <<<"$(client_geometry "$1")"
+    local a=$workdir/still-a.png b=$workdir/still-b.png w h n
+    read -r _ _ w h <<<"$(settled_client_geometry "$1")"
     focus "$1"
     pointer_to "$1" 15 15
     xdotool click 1
@@ -244,7 +278,7 @@ stop_spin() {  # stop_spin ID
         shoot "$1" "$a"
         sleep 0.3
         shoot "$1" "$b"
-        (($(pixels_changed "$a" "$b" "$w" "$h" 0 0) == 0)) && return 0
+        n=$(pixels_changed "$a" "$b" "$w" "$h" 0 0) && [[ $n == 0 ]] && return 0
     done
     return 1
 }

@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_demo
 wid=$(wait_window '^Vexlor, OpenGL ') || { fail "the window appears"; finish; }
-read -r cx cy cw ch <<<"$(client_geometry "$wid")"
+read -r cx cy cw ch <<<"$(settled_client_geometry "$wid")"
 centre="160 160 $((cw / 2 - 80)) $((ch / 2 - 80))"  # inside the cube in every orientation
 sleep 0.5
 focus "$wid"

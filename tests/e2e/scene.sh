@@ -7,7 +7,7 @@ source "$(dirname "$0")/lib.sh"
 
 start_demo
 wid=$(wait_window '^Vexlor, OpenGL ') || { fail "the window appears"; finish; }
-read -r _ _ cw ch <<<"$(client_geometry "$wid")"
+read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
 # 160 x 160 pixels in the middle: inside the cube in every orientation (even
 # its inscribed ball covers some 260 pixels across).
 centre="160 160 $((cw / 2 - 80)) $((ch / 2 - 80))"
@@ -16,21 +16,16 @@ sleep 0.5
 
 centre_brightness() { shoot "$wid" "$shot" && brightness "$shot" $centre; }
 
-corner_colours() {  # corner_colours FILE: "r g b" of a 12 x 12 patch in each corner
-    local xy
-    for xy in "0 0" "$((cw - 12)) 0" "0 $((ch - 12))" "$((cw - 12)) $((ch - 12))"; do
-        mean_rgb "$1" 12 12 $xy
-    done
-}
-
-corners_are() {  # corners_are CONDITION: an arithmetic test of r, g and b true in all four
-    local r g b n=0
+# corners_are CONDITION: an arithmetic test of r, g and b, true for the mean
+# colour of a 12 x 12 patch in each corner of the client area.
+corners_are() {
+    local xy rgb r g b
     shoot "$wid" "$shot" || return 1
-    while read -r r g b; do
+    for xy in "0 0" "$((cw - 12)) 0" "0 $((ch - 12))" "$((cw - 12)) $((ch - 12))"; do
+        rgb=$(mean_rgb "$shot" 12 12 $xy) || return 1
+        read -r r g b <<<"$rgb"
         (($1)) || return 1
-        n=$((n + 1))
-    done < <(corner_colours "$shot")
-    ((n == 4))
+    done
 }
 
 corners_black() { corners_are 'r < 12 && g < 12 && b < 12'; }
@@ -41,7 +36,9 @@ picture_report() {  # picture_report FILE: how coloured the cube is
 }
 
 textured() {  # textured FILE: the picture's colours on the cube, not a grey
-    (($(saturation "$1" $centre) >= 4 && $(coloured_pixels "$1" "$cw" "$ch" 0 0) > 5000))
+    local sat coloured
+    sat=$(saturation "$1" $centre) && coloured=$(coloured_pixels "$1" "$cw" "$ch" 0 0) &&
+        ((sat >= 4 && coloured > 5000))
 }
 
 # ---- on its own ------------------------------------------------------------------

@@ -8,6 +8,8 @@ source "$(dirname "$0")/lib.sh"
 
 no_box_for() { ! wait_until "$1" find_window '^vexlor$' >/dev/null; }  # no_box_for SECONDS
 
+at_home() { [[ $(frame_geometry "$1") == "193 169 870 500" ]] && ! is_maximised "$1"; }
+
 grey_and_bright() {  # grey_and_bright R G B
     local lo=$1 hi=$1 c
     for c in "$@"; do
@@ -37,10 +39,11 @@ without_picture() {
     fi
     pass "$what: the main window appears after the box"
     check "$what: no second box follows" no_box_for 1
+    wait_until 5 at_home "$wid"
     check "$what: the window opens at its own place and size, not maximised ($(frame_geometry "$wid"))" \
-        test "$(frame_geometry "$wid")" = "193 169 870 500"
+        at_home "$wid"
 
-    read -r _ _ cw ch <<<"$(client_geometry "$wid")"
+    read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
     shoot "$wid" "$workdir/a.png"
     sleep 0.3
     shoot "$wid" "$workdir/b.png"
