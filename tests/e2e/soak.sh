@@ -14,7 +14,7 @@ rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$demo_pid/status" 2>/dev/null || e
 start_demo
 wid=$(wait_window '^Vexlor, OpenGL ') || { fail "the window appears"; finish; }
 focus "$wid"
-read -r cx cy cw ch <<<"$(client_geometry "$wid")"
+read -r cx cy cw ch <<<"$(settled_client_geometry "$wid")"
 
 # One round of the storm: a burst of moves with a button held, wheel steps,
 # a few keys and, now and then, a resize or a maximise and restore.
