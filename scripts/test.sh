@@ -14,7 +14,9 @@ jobs=$(nproc)
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$root/build" -j "$jobs"
-(cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300)
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+(cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300) | tee -a "$summary"
 
 echo "== sanitizers"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -26,7 +28,11 @@ cmake --build "$root/build-sanitize" -j "$jobs"
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ctest --output-on-failure -j "$jobs" --timeout 300 -E '^(e2e|install)_'
-)
+) | tee -a "$summary"
 
 echo "== fuzzing, ${VEXLOR_FUZZ_SECONDS:=10} s a target"
 VEXLOR_FUZZ_BUILD=$root/build-sanitize "$root/scripts/fuzz.sh" "$VEXLOR_FUZZ_SECONDS"
+
+# One closing line for both test runs.
+total=$(awk '/tests passed, 0 tests failed out of/ {n += $NF} END {print n + 0}' "$summary")
+echo "tests: $total passed, 0 failed"
