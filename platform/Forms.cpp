@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "MessageLoop.h"
 #include "PlatformWindow.h"
@@ -36,7 +35,9 @@ void PlaceOuterFrame(TPlatformWindow* w) {
         SDL_Delay(5);
     }
     SDL_SetWindowSize(w->sdl, std::max(1, w->width - left - right), std::max(1, w->height - top - bottom));
-    SDL_SetWindowPosition(w->sdl, w->left + left, w->top + top);
+    // A form without a position of its own is left where the window manager put it.
+    if (w->left != SDL_WINDOWPOS_UNDEFINED && w->top != SDL_WINDOWPOS_UNDEFINED)
+        SDL_SetWindowPosition(w->sdl, w->left + left, w->top + top);
 }
 
 }  // namespace
