@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PlatformWindow.h"
+#include "SdlTestEvents.h"
 #include "TestSeams.h"
 #include "Unit1.h"
 
@@ -163,27 +164,6 @@ void BM_SpinTickRate(benchmark::State& state) {
 }
 BENCHMARK(BM_SpinTickRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-SDL_Event MoveEvent(Uint32 window, int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = window;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = SDL_BUTTON_LMASK;
-    return e;
-}
-
-SDL_Event ButtonEvent(Uint32 type, Uint32 window, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = window;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.clicks = 1;
-    return e;
-}
-
 // A left drag whose 5,000 moves arrive at once, as a 1000 Hz mouse delivers
 // them during a stall; then the release.
 void BM_MoveBurstDrain(benchmark::State& state) {
@@ -200,7 +180,7 @@ void BM_MoveBurstDrain(benchmark::State& state) {
     }
     double drainMs = 0, frames = 0, speedOk = 1;
     for (auto _ : state) {
-        SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, window, 100, 100);
+        SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, 100, 100);
         SDL_PushEvent(&press);
         Application->ProcessMessages();
         const int framesBefore = form->frames;
@@ -208,14 +188,14 @@ void BM_MoveBurstDrain(benchmark::State& state) {
         int x = 100;
         for (int i = 0; i < 5000; ++i) {
             x = 100 + (i % 300);
-            SDL_Event move = MoveEvent(window, x, 100 + (i % 7));
+            SDL_Event move = MotionEvent(window, x, 100 + (i % 7), SDL_BUTTON_LMASK);
             SDL_PushEvent(&move);
         }
         Application->ProcessMessages();
         glFinish();
         drainMs = Ms(Clock::now() - start);
         frames = form->frames - framesBefore;
-        SDL_Event release = ButtonEvent(SDL_MOUSEBUTTONUP, window, x, 100);
+        SDL_Event release = ButtonEvent(SDL_MOUSEBUTTONUP, window, SDL_BUTTON_LEFT, x, 100);
         SDL_PushEvent(&release);
         Application->ProcessMessages();
         // Collapsed to the newest move, the speed is its distance from the press.

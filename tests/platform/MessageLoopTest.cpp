@@ -11,6 +11,7 @@
 #include "Forms.h"
 #include "MessageLoop.h"
 #include "PlatformWindow.h"
+#include "SdlTestEvents.h"
 #include "TestSeams.h"
 
 namespace {
@@ -123,37 +124,19 @@ public:
     std::vector<TMessage> received;
 };
 
-SDL_Event MouseEvent(Uint32 type, Uint32 window, int x, int y) {
-    SDL_Event e{};
-    e.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        e.motion.windowID = window;
-        e.motion.x = x;
-        e.motion.y = y;
-        e.motion.state = SDL_BUTTON_LMASK;
-    } else {
-        e.button.windowID = window;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = x;
-        e.button.y = y;
-        e.button.clicks = 1;
-    }
-    return e;
-}
-
 TEST_F(MessageLoopTest, ABurstOfRealMouseEventsReachesTheFormCollapsed) {
     TRecordingForm form(nullptr);
     form.Show();
     Application->ProcessMessages();
     form.received.clear();
     const Uint32 window = SDL_GetWindowID(form.Handle()->sdl);
-    SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, window, 10, 10);
+    SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, 10, 10);
     SDL_PushEvent(&press);
     for (int i = 0; i < 5000; ++i) {
-        SDL_Event move = MouseEvent(SDL_MOUSEMOTION, window, 10 + i % 100, 20);
+        SDL_Event move = MotionEvent(window, 10 + i % 100, 20, SDL_BUTTON_LMASK);
         SDL_PushEvent(&move);
     }
-    SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, window, 50, 20);
+    SDL_Event release = ButtonEvent(SDL_MOUSEBUTTONUP, window, SDL_BUTTON_LEFT, 50, 20);
     SDL_PushEvent(&release);
     Application->ProcessMessages();
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "SdlEvents.h"
+#include "SdlTestEvents.h"
 
 namespace {
 
@@ -18,27 +19,6 @@ SDL_Event Key(Uint32 type, SDL_Scancode sc, SDL_Keycode sym, Uint16 mod = KMOD_N
     e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
     e.key.repeat = repeat;
-    return e;
-}
-
-SDL_Event Motion(int x, int y, Uint32 buttons) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = kWindow;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.state = buttons;
-    return e;
-}
-
-SDL_Event Button(Uint32 type, Uint8 button, int x, int y, Uint8 clicks = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = kWindow;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.clicks = clicks;
     return e;
 }
 
@@ -183,7 +163,7 @@ TEST(MouseMessages, MoveCarriesKeyFlagsAndPositionWords) {
     for (const Case& c : cases) {
         TInputState state;
         state.mod = c.mod;
-        auto t = TranslateEvent(Motion(c.x, c.y, c.buttons), state);
+        auto t = TranslateEvent(MotionEvent(kWindow, c.x, c.y, c.buttons), state);
         ASSERT_TRUE(t) << c.name;
         EXPECT_EQ(t->msg.Msg, WM_MOUSEMOVE) << c.name;
         EXPECT_EQ(t->msg.WParam, c.wParam) << c.name;
@@ -200,14 +180,14 @@ TEST(MouseMessages, ButtonsGiveTheirMessagesWithTheStateAfterwards) {
         WPARAM wParam;
     };
     const Case cases[] = {
-        {"left press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), 0, WM_LBUTTONDOWN, MK_LBUTTON},
-        {"left release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 3, 4), SDL_BUTTON_LMASK, WM_LBUTTONUP, 0},
-        {"right press during left drag", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 3, 4), SDL_BUTTON_LMASK,
+        {"left press", ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 3, 4), 0, WM_LBUTTONDOWN, MK_LBUTTON},
+        {"left release", ButtonEvent(SDL_MOUSEBUTTONUP, kWindow, SDL_BUTTON_LEFT, 3, 4), SDL_BUTTON_LMASK, WM_LBUTTONUP, 0},
+        {"right press during left drag", ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_RIGHT, 3, 4), SDL_BUTTON_LMASK,
          WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON},
-        {"right release", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 3, 4), SDL_BUTTON_RMASK, WM_RBUTTONUP, 0},
-        {"middle press", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3, 4), 0, WM_MBUTTONDOWN, MK_MBUTTON},
-        {"second click", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4, 2), 0, WM_LBUTTONDBLCLK, MK_LBUTTON},
-        {"third click", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4, 3), 0, WM_LBUTTONDOWN, MK_LBUTTON},
+        {"right release", ButtonEvent(SDL_MOUSEBUTTONUP, kWindow, SDL_BUTTON_RIGHT, 3, 4), SDL_BUTTON_RMASK, WM_RBUTTONUP, 0},
+        {"middle press", ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_MIDDLE, 3, 4), 0, WM_MBUTTONDOWN, MK_MBUTTON},
+        {"second click", ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 3, 4, 2), 0, WM_LBUTTONDBLCLK, MK_LBUTTON},
+        {"third click", ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 3, 4, 3), 0, WM_LBUTTONDOWN, MK_LBUTTON},
     };
     for (const Case& c : cases) {
         TInputState state;
@@ -218,7 +198,7 @@ TEST(MouseMessages, ButtonsGiveTheirMessagesWithTheStateAfterwards) {
         EXPECT_EQ(t->msg.WParam, c.wParam) << c.name;
         EXPECT_EQ(t->msg.LParam, 0x00040003) << c.name;
     }
-    EXPECT_TRUE(TranslateEvent(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0, 2), {})->shift.Contains(ssDouble));
+    EXPECT_TRUE(TranslateEvent(ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 0, 0, 2), {})->shift.Contains(ssDouble));
 }
 
 TEST(MouseMessages, WheelDeltaTravelsInTheHighWord) {
@@ -287,13 +267,13 @@ TEST(WindowMessages, WindowEventsBecomeSizePaintSystemCommandsAndClose) {
 
 TEST(InputState, FollowsButtonsAndModifiersInEventOrder) {
     TInputState state;
-    UpdateInputState(state, Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0));
+    UpdateInputState(state, ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 0, 0));
     EXPECT_EQ(state.buttons, SDL_BUTTON_LMASK);
     UpdateInputState(state, Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT));
     EXPECT_EQ(state.mod, KMOD_LSHIFT);
-    auto move = TranslateEvent(Motion(1, 1, state.buttons), state);
+    auto move = TranslateEvent(MotionEvent(kWindow, 1, 1, state.buttons), state);
     EXPECT_EQ(move->msg.WParam, MK_LBUTTON | MK_SHIFT) << "Shift held turns a drag move into another word";
-    UpdateInputState(state, Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0));
+    UpdateInputState(state, ButtonEvent(SDL_MOUSEBUTTONUP, kWindow, SDL_BUTTON_LEFT, 0, 0));
     EXPECT_EQ(state.buttons, 0u);
 }
 
