@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Classes.h"
@@ -136,9 +137,15 @@ private:
     int FExitCode = 0;
 };
 
+// True when a form class names its window with a static FormResource().
+template <class T, class = void>
+struct HasFormResource : std::false_type {};
+template <class T>
+struct HasFormResource<T, std::void_t<decltype(T::FormResource())>> : std::true_type {};
+
 template <class T>
 void TApplication::CreateForm(T*& Reference) {
-    if constexpr (requires { T::FormResource(); }) {
+    if constexpr (HasFormResource<T>::value) {
         SetPendingResource(&T::FormResource());
     }
     try {
