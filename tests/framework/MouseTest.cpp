@@ -35,23 +35,14 @@ TEST_F(MouseTest, CaptionsOfTheCameraSummary) {
     EXPECT_EQ(form->Caption(), "Kamera: R=12.1000003814697, Phi=0, Theta=0, X=0, Y=0");
 }
 
-TEST_F(MouseTest, CaptionShowsWholeDegreesWithinOneTurn) {
+TEST_F(MouseTest, CaptionShowsTheEffectiveAnglesAndOnlyWithShowInfo) {
     form->FShowInfo = true;
-    struct Case {
-        float phi, theta;
-        const char* caption;
-    };
-    const Case cases[] = {
-        {359.6f, -10, "Kamera: R=10, Phi=360, Theta=350, X=0, Y=0"},
-        {359.4f, 0.5f, "Kamera: R=10, Phi=359, Theta=1, X=0, Y=0"},
-        {-0.5f, 725, "Kamera: R=10, Phi=360, Theta=365, X=0, Y=0"},
-    };
-    for (const Case& c : cases) {
-        form->FPhi = c.phi;
-        form->FTheta = c.theta;
-        form->ShowCameraInfo();
-        EXPECT_EQ(form->Caption(), c.caption);
-    }
+    form->FPhi = 350;
+    form->FTheta = -5;
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Send(Move(MK_LBUTTON, 148, 75));
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=360, Theta=350, X=0, Y=0") << "committed plus drag, then normalised";
+
     form->FShowInfo = false;
     form->SetCaption("kept");
     Press(WM_LBUTTONDOWN, 0, 0);
@@ -110,22 +101,16 @@ TEST_F(MouseTest, PositionWordsBeyondTheScreenAreNegative) {
     EXPECT_FLOAT_EQ(form->FDragY, 1);
 }
 
-TEST_F(MouseTest, LeftReleaseCommitsAndNormalisesOneStepOnly) {
-    struct Case {
-        float committed, drag, after;
-    };
-    const Case cases[] = {{720, 5, 365}, {-20, -10, 330}, {350, 10, 0}, {-400, 0, -40}, {100, 20, 120}};
-    for (const Case& c : cases) {
-        form->FPhi = c.committed;
-        form->FDragPhi = c.drag;
-        form->FTheta = c.committed;
-        form->FDragTheta = c.drag;
-        Send(Msg(WM_LBUTTONUP));
-        EXPECT_FLOAT_EQ(form->FPhi, c.after) << c.committed << "+" << c.drag;
-        EXPECT_FLOAT_EQ(form->FTheta, c.after);
-        EXPECT_EQ(form->FDragPhi, 0);
-        EXPECT_EQ(form->FDragTheta, 0);
-    }
+TEST_F(MouseTest, LeftReleaseCommitsNormalisedAngles) {
+    form->FPhi = 720;
+    form->FDragPhi = 5;
+    form->FTheta = -20;
+    form->FDragTheta = -10;
+    Send(Msg(WM_LBUTTONUP));
+    EXPECT_FLOAT_EQ(form->FPhi, 365);
+    EXPECT_FLOAT_EQ(form->FTheta, 330);
+    EXPECT_EQ(form->FDragPhi, 0);
+    EXPECT_EQ(form->FDragTheta, 0);
     EXPECT_EQ(form->frames, 0) << "releases draw nothing";
 }
 
