@@ -19,10 +19,6 @@ namespace {
 
 using namespace vexlor;
 
-// Positions of mouse messages are 16-bit words; those beyond the screen stand
-// for negative positions.
-constexpr int kWordRange = 65536;
-
 const char* const kAboutNotice = "Bazowa forma przeglądarek OpenGL";
 
 GLfloat ColorComponent(TColor c, int byte) { return static_cast<GLfloat>((c >> (8 * byte)) & 0xFF) / 255.0f; }
@@ -35,13 +31,6 @@ std::string GLText(GLenum name) {
 std::string GLUText(GLenum name) {
     const GLubyte* text = gluGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-// A position word of a mouse message, as a signed client position.
-int DecodeMouseWord(WORD word, int screenExtent) {
-    int v = word;
-    if (v > screenExtent) v -= kWordRange;
-    return v;
 }
 
 }  // namespace
@@ -277,8 +266,8 @@ void TVexlor::HandleMouse(TMessage& Message) {
         // Whole-word tests: a drag with Shift or Ctrl held, or with two buttons,
         // pauses until the key or button is let go.
         if (Message.WParam != MK_LBUTTON && Message.WParam != MK_RBUTTON) break;
-        const int x = DecodeMouseWord(LOWORD(Message.LParam), Screen->Width());
-        const int y = DecodeMouseWord(HIWORD(Message.LParam), Screen->Height());
+        const int x = PositionFromWord(LOWORD(Message.LParam));
+        const int y = PositionFromWord(HIWORD(Message.LParam));
         if (Message.WParam == MK_LBUTTON) LeftDragMove(x, y);
         else RightDragMove(x, y);
         break;

@@ -11,6 +11,17 @@ using namespace vexlor;
 
 namespace {
 
+TEST(Drag, PositionWordsAreSigned) {
+    struct Case {
+        std::uint16_t word;
+        int position;
+    };
+    const Case cases[] = {
+        {0, 0}, {1, 1}, {65535, -1}, {65536 - 75, -75}, {30000, 30000}, {32767, 32767}, {32768, -32768},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PositionFromWord(c.word), c.position) << c.word;
+}
+
 TEST(Drag, LeftDragTurnsFivePixelsPerDegree) {
     struct Case {
         int dx, dy;

@@ -1,7 +1,9 @@
 // Mouse camera control through the window procedure: drags, releases, the
 // wheel and the camera caption.
 #include <cmath>
+#include <vector>
 
+#include "Camera.h"
 #include "TestForm.h"
 
 using namespace vexlor_test;
@@ -83,14 +85,15 @@ TEST_F(MouseTest, OnlyTheWholeWordOfOneButtonDrags) {
     EXPECT_FLOAT_EQ(form->FDragPhi, 1);
 }
 
-TEST_F(MouseTest, PositionWordsBeyondTheScreenAreNegative) {
+TEST_F(MouseTest, PositionWordsAreSignedWhateverTheScreenSize) {
     const int width = Screen->Width();
     ASSERT_GT(width, 0);
     struct Case {
         int word;
         int x;
     };
-    for (const Case c : {Case{65535, -1}, Case{width, width}, Case{width + 1, width + 1 - 65536}, Case{0, 0}}) {
+    for (const Case c : {Case{65535, -1}, Case{width, width}, Case{width + 1, width + 1}, Case{30000, 30000},
+                         Case{0, 0}}) {
         Press(WM_LBUTTONDOWN, 0, 0);
         Send(Msg(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.word, 0)));
         EXPECT_FLOAT_EQ(form->FDragPhi, static_cast<float>(c.x / 5.0)) << c.word;
@@ -99,6 +102,53 @@ TEST_F(MouseTest, PositionWordsBeyondTheScreenAreNegative) {
     Press(WM_RBUTTONDOWN, 0, 0);
     Send(Msg(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(0, 65535 - 74)));  // 75 pixels above
     EXPECT_FLOAT_EQ(form->FDragY, 1);
+    Send(Msg(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(30000, 30000)));
+    EXPECT_FLOAT_EQ(form->FDragX, 400) << "far right moves the scene, no jump";
+    EXPECT_FLOAT_EQ(form->FDragY, -400);
+}
+
+// Left drags that leave the window far to the right or below (a second
+// monitor): the turn follows the mouse, and the spin after the release runs at
+// the speed of the last movement.
+TEST_F(MouseTest, FarDragsTurnSteadilyAndSpinAtTheLastMovement) {
+    struct Case {
+        const char* name;
+        bool vertical;
+        std::vector<int> moves;  // along the drag's axis, from a press at 100
+        float turn;              // drag angle at the last move
+        float speed;             // speed after the release
+    };
+    const Case cases[] = {
+        {"out far right in one move", false, {500, 30100}, 6000, 29600},
+        {"walking out far right", false, {1100, 2100, 5100, 10100, 20100, 30100}, 6000, 10000},
+        {"far right and back", false, {30100, 30000}, 5980, -100},
+        {"back from far right to the window", false, {30100, 700}, 120, -29400},
+        {"out far below", true, {500, 30100}, 6000, 29600},
+        {"walking out far below", true, {1100, 2100, 5100, 10100, 20100, 30100}, 6000, 10000},
+        {"left of the window", false, {50, -50}, -30, -100},
+    };
+    for (const Case& c : cases) {
+        form->FPhi = form->FTheta = 0;
+        Press(WM_LBUTTONDOWN, 100, 100);
+        for (int m : c.moves) Send(Move(MK_LBUTTON, c.vertical ? 100 : m, c.vertical ? m : 100));
+        const float turn = c.vertical ? form->FDragTheta : form->FDragPhi;
+        EXPECT_FLOAT_EQ(turn, c.turn) << c.name;
+        EXPECT_EQ(c.vertical ? form->FDragPhi : form->FDragTheta, 0) << c.name;
+
+        Send(Msg(WM_LBUTTONUP));
+        EXPECT_TRUE(form->FTimer->Enabled()) << c.name;
+        const float speed = c.vertical ? form->FSpeedTheta : form->FSpeedPhi;
+        EXPECT_EQ(speed, c.speed) << c.name;
+        EXPECT_EQ(c.vertical ? form->FSpeedPhi : form->FSpeedTheta, 0) << c.name;
+        const float committed = c.vertical ? form->FTheta : form->FPhi;
+        EXPECT_FLOAT_EQ(committed, vexlor::CommitAngle(0, c.turn)) << c.name;
+        form->TimerTick(form->FTimer);
+        const float after = c.vertical ? form->FTheta : form->FPhi;
+        // Whole turns may come off a large angle; the view is the same.
+        const double step = static_cast<double>(after) - committed;
+        EXPECT_NEAR(std::remainder(step - c.speed * 0.1, 360), 0, 0.01)
+            << c.name << ": one tick turns by the last movement";
+    }
 }
 
 TEST_F(MouseTest, LeftReleaseCommitsNormalisedAngles) {
