@@ -149,6 +149,50 @@ TEST_F(FormFixture, FrameClearsToTheBackgroundAndPlacesTheCamera) {
     EXPECT_NEAR(m[2], -1, 1e-6);
 }
 
+// 4 × 4 matrices as OpenGL keeps them, column by column.
+using Matrix = std::array<double, 16>;
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix m{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) m[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
+    return m;
+}
+
+Matrix Translation(double x, double y, double z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
+
+Matrix RotationAboutY(double degrees) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+}
+
+Matrix RotationAboutX(double degrees) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    return {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
+}
+
+TEST_F(FormFixture, SceneIsTurnedAboutXThenAboutYThenMovedThenViewed) {
+    form->FR = 7;
+    form->FPhi = 30;
+    form->FDragPhi = 10;
+    form->FTheta = 20;
+    form->FDragTheta = 5;
+    form->FX = 1;
+    form->FDragX = 0.5f;
+    form->FY = -2;
+    form->FDragY = 0.25f;
+    form->DrawFrame();
+    Matrix drawn;
+    glGetDoublev(GL_MODELVIEW_MATRIX, drawn.data());
+
+    // The eye on the z axis at distance R looking at the origin, then the
+    // translation, the turn about y and, applied to the vertex first, about x.
+    const Matrix expected = Multiply(Multiply(Translation(0, 0, -7), Translation(1.5, -1.75, 0)),
+                                     Multiply(RotationAboutY(40), RotationAboutX(25)));
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(drawn[i], expected[i], 1e-5) << "element " << i;
+}
+
 TEST_F(FormFixture, AmbientWriterClampsStoresAndRelights) {
     struct Case {
         float value;
