@@ -262,6 +262,49 @@ TEST_F(FormFixture, RoomBoxIsFixedInFrontOfTheViewer) {
     EXPECT_EQ(corners[0].b, corners[2].b);
 }
 
+// The room as drawn, read back through feedback mode: each vertex in eye
+// coordinates, undone from the projection, with the camera turned and moved to
+// show the room does not follow it.
+TEST_F(FormFixture, RoomBackWallIsSixUnitsWideAtItsDepthAndNothingLiesBeyond) {
+    form->SetClientWidth(800);
+    form->SetClientHeight(600);
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600)));
+    form->SetNieruchomyPokoj(true);
+    form->FR = 4;
+    form->FPhi = 50;
+    form->FTheta = -30;
+    form->FX = 1.5f;
+    const std::vector<FeedbackPolygon> polygons = CapturePolygons([&] { form->DrawFrame(); });
+    ASSERT_FALSE(polygons.empty());
+
+    GLdouble p[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto eyeX = [&](const FeedbackVertex& v) { return ((v.x - viewport[0]) * 2 / viewport[2] - 1) * v.w / p[0]; };
+    auto eyeY = [&](const FeedbackVertex& v) { return ((v.y - viewport[1]) * 2 / viewport[3] - 1) * v.w / p[5]; };
+
+    constexpr double kDepth = 24.9, kTolerance = 1e-3;
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9, farthest = 0;
+    int backWallVertices = 0;
+    for (const FeedbackPolygon& polygon : polygons)
+        for (const FeedbackVertex& v : polygon) {
+            farthest = std::max(farthest, static_cast<double>(v.w));
+            if (std::fabs(v.w - kDepth) > kTolerance) continue;
+            ++backWallVertices;
+            left = std::min(left, eyeX(v));
+            right = std::max(right, eyeX(v));
+            bottom = std::min(bottom, eyeY(v));
+            top = std::max(top, eyeY(v));
+        }
+    EXPECT_NEAR(farthest, kDepth, kTolerance) << "nothing beyond the back wall";
+    ASSERT_GE(backWallVertices, 4) << "a back wall 24.9 in front of the eye";
+    EXPECT_NEAR(left, -3, 1e-3);
+    EXPECT_NEAR(right, 3, 1e-3);
+    EXPECT_NEAR(bottom, -3, 1e-3);
+    EXPECT_NEAR(top, 3, 1e-3);
+}
+
 TEST_F(FormFixture, PaintSizeAndKeysRouteAsTheWindowProcedureSays) {
     Send(Msg(WM_PAINT));
     EXPECT_EQ(form->frames, 1);
