@@ -2,6 +2,7 @@
 // Set VEXLOR_DUMP_DIR to keep each picture as a PPM file for a look.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -171,3 +172,80 @@ TEST_F(DemoTexturedPicture, FrontFaceShowsThePictureTheRightWayUp) {
         EXPECT_EQ(p.b > 150, c.blue) << c.name << ": " << p.r << "," << p.g << "," << p.b;
     }
 }
+
+namespace {
+
+// The cube's faces as drawn, each by the axis it lies across and its side, with
+// the picture's coordinates (s, t) at each corner: the picture upright on the
+// four sides seen from outside, and on the top and bottom as they are turned.
+struct FaceCorner {
+    int x, y, z;
+    float s, t;
+};
+struct CubeFaceCorners {
+    const char* name;
+    int axis, side;
+    FaceCorner corners[4];
+};
+const CubeFaceCorners kCubeFaces[] = {
+    {"back", 2, -1, {{-1, -1, -1, 1, 1}, {-1, 1, -1, 1, 0}, {1, 1, -1, 0, 0}, {1, -1, -1, 0, 1}}},
+    {"front", 2, 1, {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, 1, 1, 1, 0}, {-1, 1, 1, 0, 0}}},
+    {"right", 0, 1, {{1, -1, 1, 0, 1}, {1, 1, 1, 0, 0}, {1, 1, -1, 1, 0}, {1, -1, -1, 1, 1}}},
+    {"left", 0, -1, {{-1, -1, 1, 1, 1}, {-1, 1, 1, 1, 0}, {-1, 1, -1, 0, 0}, {-1, -1, -1, 0, 1}}},
+    {"top", 1, 1, {{-1, 1, 1, 1, 1}, {1, 1, 1, 1, 0}, {1, 1, -1, 0, 0}, {-1, 1, -1, 0, 1}}},
+    {"bottom", 1, -1, {{-1, -1, 1, 1, 1}, {1, -1, 1, 1, 0}, {1, -1, -1, 0, 0}, {-1, -1, -1, 0, 1}}},
+};
+
+// The scene drawn through a box projection of half-size 2 with no camera, so
+// that feedback positions turn back into model positions; every corner of
+// every face must carry the picture coordinates above.
+TEST_F(DemoTexturedPicture, EveryCubeFaceCarriesThePictureAsTheCubeTurnsIt) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const std::vector<FeedbackPolygon> polygons = CapturePolygons([&] {
+        glEnable(GL_TEXTURE_2D);
+        form->DrawScene();
+        glDisable(GL_TEXTURE_2D);
+    });
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto model = [&](const FeedbackVertex& v) {
+        return std::array<double, 3>{2 * ((v.x - viewport[0]) * 2 / viewport[2] - 1),
+                                     2 * ((v.y - viewport[1]) * 2 / viewport[3] - 1), -2 * (2 * v.z - 1)};
+    };
+    bool seen[6][4] = {};
+    for (const FeedbackPolygon& polygon : polygons) {
+        ASSERT_GE(polygon.size(), 3u);
+        // The face is the one whose axis all the polygon's corners share.
+        const CubeFaceCorners* face = nullptr;
+        for (const CubeFaceCorners& f : kCubeFaces) {
+            bool onFace = true;
+            for (const FeedbackVertex& v : polygon) onFace = onFace && std::fabs(model(v)[f.axis] - f.side) < 1e-3;
+            if (onFace) face = &f;
+        }
+        ASSERT_NE(face, nullptr) << "a polygon off the cube's faces";
+        for (const FeedbackVertex& v : polygon) {
+            const auto p = model(v);
+            const FaceCorner* corner = nullptr;
+            for (const FaceCorner& c : face->corners)
+                if (std::fabs(p[0] - c.x) < 1e-3 && std::fabs(p[1] - c.y) < 1e-3 && std::fabs(p[2] - c.z) < 1e-3)
+                    corner = &c;
+            ASSERT_NE(corner, nullptr) << face->name << ": a vertex off the face's corners";
+            EXPECT_FLOAT_EQ(v.str[0], corner->s) << face->name << " at " << corner->x << "," << corner->y << "," << corner->z;
+            EXPECT_FLOAT_EQ(v.str[1], corner->t) << face->name << " at " << corner->x << "," << corner->y << "," << corner->z;
+            seen[face - kCubeFaces][corner - face->corners] = true;
+        }
+    }
+    for (int f = 0; f < 6; ++f)
+        for (int c = 0; c < 4; ++c) EXPECT_TRUE(seen[f][c]) << kCubeFaces[f].name << " corner " << c << " drawn";
+}
+
+}  // namespace
