@@ -175,6 +175,25 @@ TEST_F(DemoTexturedPicture, FrontFaceShowsThePictureTheRightWayUp) {
 
 namespace {
 
+int WhitePixels(const Frame& f) {
+    int white = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const Rgb c = f.At(x, y);
+            if (std::min({c.r, c.g, c.b}) >= 250) ++white;
+        }
+    return white;
+}
+
+// No texel of the picture is white, so white pixels on the textured cube are
+// the highlight added after texturing; tinted by the picture it would never
+// reach white.
+TEST_F(DemoTexturedPicture, HighlightStaysWhiteOverThePicture) {
+    form->SetNatezenieSwiatlaOtoczenia(0);
+    EXPECT_GT(WhitePixels(Render("textured-highlight", 0, 22.5f)), 500);
+    EXPECT_EQ(WhitePixels(Render("textured-no-highlight", 0, 60)), 0);
+}
+
 // The cube's faces as drawn, each by the axis it lies across and its side, with
 // the picture's coordinates (s, t) at each corner: the picture upright on the
 // four sides seen from outside, and on the top and bottom as they are turned.
