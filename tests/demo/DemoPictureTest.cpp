@@ -175,6 +175,26 @@ TEST_F(DemoTexturedPicture, FrontFaceShowsThePictureTheRightWayUp) {
 
 namespace {
 
+// The room box is drawn before texturing is switched on: with a picture bound
+// its walls look exactly as they do with none.
+TEST_F(DemoTexturedPicture, RoomBoxStaysPlainBlueWithAPictureLoaded) {
+    form->FNieruchomyPokoj = true;
+    GLint picture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &picture);
+    ASSERT_NE(picture, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // no picture: an empty texture object textures nothing
+    const Frame plain = Render("room-without-picture");
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(picture));
+    const Frame f = Render("room-with-picture");
+    for (auto [x, y] : {std::pair{2, 2}, {f.width - 3, 2}, {2, f.height - 3}, {f.width - 3, f.height - 3}}) {
+        const Rgb c = f.At(x, y), expected = plain.At(x, y);
+        EXPECT_EQ(c.r, 0) << "corner " << x << "," << y;
+        EXPECT_EQ(c.g, 0) << "corner " << x << "," << y;
+        EXPECT_GT(c.b, 100) << "corner " << x << "," << y;
+        EXPECT_NEAR(c.b, expected.b, 1) << "corner " << x << "," << y;
+    }
+}
+
 int WhitePixels(const Frame& f) {
     int white = 0;
     for (int y = 0; y < f.height; ++y)

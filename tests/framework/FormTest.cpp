@@ -106,11 +106,14 @@ TEST_F(FormFixture, LightingSetUpIsReappliedByEveryResize) {
 }
 
 TEST_F(FormFixture, TexturingIsOnOnlyWhileTheSceneIsDrawn) {
+    // A viewer may leave texturing on before its first frame (the demo does
+    // while loading its picture); every frame after it switches it on itself.
     glEnable(GL_TEXTURE_2D);
     Send(Msg(WM_PAINT));
-    EXPECT_EQ(form->frames, 1);
-    EXPECT_TRUE(form->textureOnInScene);
     EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+    Send(Msg(WM_PAINT));
+    EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+    EXPECT_EQ(form->texturedScenes, (std::vector<bool>{true, true})) << "the second frame's scene is textured too";
 }
 
 TEST_F(FormFixture, FrameClearsToTheBackgroundAndPlacesTheCamera) {
