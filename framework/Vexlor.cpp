@@ -15,9 +15,9 @@
 #include <cmath>
 #include <string>
 
-namespace {
+namespace vexlor {
 
-using namespace vexlor;
+namespace {
 
 const char* const kAboutNotice = "Bazowa forma przeglądarek OpenGL";
 
@@ -328,12 +328,13 @@ void TVexlor::RightRelease() {
 }
 
 void TVexlor::WheelStep(TMessage& Message) {
+    // The member of the same name hides the free function.
     FR = vexlor::WheelStep(FR, static_cast<std::int16_t>(HIWORD(Message.WParam)));
     if (FShowInfo) ShowCameraInfo();
     DrawFrame();
 }
 
-vexlor::CameraView TVexlor::EffectiveCamera() const {
+CameraView TVexlor::EffectiveCamera() const {
     return {FR, StoredSum(FPhi, FDragPhi), StoredSum(FTheta, FDragTheta), StoredSum(FX, FDragX),
             StoredSum(FY, FDragY)};
 }
@@ -367,3 +368,5 @@ void TVexlor::TimerTick(TObject* /*Sender*/) {
     }
     if (FShowInfo) SetCaption(SpinSpeedCaption(FSpeedPhi, FSpeedTheta));
 }
+
+}  // namespace vexlor

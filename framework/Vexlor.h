@@ -13,8 +13,8 @@
 #include "Platform.h"
 
 namespace vexlor {
+
 struct CameraView;
-}
 
 class TVexlor : public TForm {
 public:
@@ -102,5 +102,7 @@ private:
     void RightRelease();
     void WheelStep(TMessage& Message);
     // The camera as drawn and reported: committed values plus the drag in progress.
-    vexlor::CameraView EffectiveCamera() const;
+    CameraView EffectiveCamera() const;
 };
+
+}  // namespace vexlor

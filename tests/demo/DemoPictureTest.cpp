@@ -8,6 +8,8 @@
 
 #include "DemoForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {

@@ -1,6 +1,8 @@
 // The timer-driven rotation: steps, damping, the stop and the speed caption.
 #include "TestForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {

@@ -6,6 +6,8 @@
 #include "Camera.h"
 #include "TestForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {

@@ -14,6 +14,8 @@
 #include "Platform.h"
 #include "TestSeams.h"
 
+using namespace vexlor;
+
 namespace vexlor_test {
 
 struct Box {
