@@ -11,8 +11,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace vexlor {
