@@ -2,6 +2,7 @@
 // where the box is put, with a font stand-in of fixed-width characters.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,8 @@ struct WrapCase {
     std::string text;
     int maxChars;
 };
+
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name << " at " << c.maxChars << " characters"; }
 
 class BoxTextWrapping : public testing::TestWithParam<WrapCase> {};
 

@@ -140,6 +140,17 @@ TEST_F(SdlBoxWindowTest, WrapsALongPathWithinASensibleWidth) {
     EXPECT_LE(layout.Width, 540);
 }
 
+TEST_F(SdlBoxWindowTest, TextThatIsNotUtf8StillGivesABox) {
+    // A message may carry bytes of another code page; the font shows them as
+    // replacement characters and the text still wraps by its width.
+    const std::string bytes = "Brak pliku tekstury C:\\Pliki\\\xb9\xe6\xea\xb3 " + std::string(200, '\xf1');
+    auto box = OpenBox({"T\xb3", bytes, TBoxIcon::Stop});
+    ASSERT_TRUE(box);
+    EXPECT_GE(box->Layout().Lines.size(), 2u);
+    for (const TBoxRect& r : box->Layout().LineRects) EXPECT_LE(r.W, 420);
+    EXPECT_GT(TShot(*box).CountIn(box->Layout().LineRects[0], IsDark), 20);
+}
+
 struct IconCase {
     TBoxIcon icon;
     std::function<bool(TRgb)> isDisc;
