@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstring>
 
+namespace vexlor {
+
 namespace texture {
 
 // ---- Byte sources -----------------------------------------------------------
@@ -456,3 +458,5 @@ Picture DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor

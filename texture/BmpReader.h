@@ -20,6 +20,8 @@
 
 #include "Picture.h"
 
+namespace vexlor {
+
 namespace texture {
 
 // Random access to the bytes of a file: the decoder streams pixel data through
@@ -82,3 +84,5 @@ Picture DecodeBmp(ByteSource& source);
 Picture DecodeBmp(std::span<const std::uint8_t> bytes);
 
 }  // namespace texture
+
+}  // namespace vexlor

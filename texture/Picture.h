@@ -8,6 +8,8 @@
 
 #include "SysUtils.h"
 
+namespace vexlor {
+
 namespace texture {
 
 // Neither reader accepts more than 16384 x 16384 pixels: the RGBA buffer alone
@@ -44,3 +46,5 @@ inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor
