@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BoxLayout.h"
 #include "Classes.h"
 #include "Messages.h"
 
@@ -19,6 +20,7 @@ namespace vexlor {
 
 struct TBackendWindow;   // a window of the backend's own
 struct TBackendContext;  // an OpenGL context of the backend's own
+struct TBackendBox;      // an open message box
 
 struct TWindowSpec {
     std::string caption;
@@ -102,10 +104,15 @@ public:
     // Milliseconds on a steady clock.
     virtual double NowMs() = 0;
 
-    // Shows a modal box and returns once it is dismissed; false when no box
-    // can be shown at all.
-    virtual bool ShowMessageBox(TBackendWindow* owner, const std::string& title, const std::string& text,
-                                bool stopIcon) = 0;
+    // Opens a message box over owner (null: centred on the screen) and draws
+    // it; null and a reason in error when none can be shown. The box takes
+    // the events addressed to it while events are pumped.
+    virtual TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, std::string& error) = 0;
+    // False once the user has dismissed the box (its button, Enter, Space, Esc).
+    virtual bool BoxOpen(TBackendBox* box) = 0;
+    virtual void CloseBox(TBackendBox* box) = 0;
+    // The event id of the box's window, for hand-made events; 0 for none.
+    virtual std::uint32_t BoxEventId(TBackendBox* box) = 0;
 };
 
 // The one implementation, on SDL.

@@ -241,8 +241,16 @@ int TApplication::ProcessMessages() {
     return dispatched;
 }
 
-void TApplication::Terminate() { FTerminated = true; }
-void TApplication::ResetTerminated() { FTerminated = false; }
+// Also a quit request, so that a box open now ends and its loop returns.
+void TApplication::Terminate() {
+    FTerminated = true;
+    FPlatform->loop.PostQuit();
+}
+
+void TApplication::ResetTerminated() {
+    FTerminated = false;
+    FPlatform->loop.ClearQuit();
+}
 
 void TApplication::ShowException(const Exception* E) {
     FPlatform->RunMessageBox(FMainForm ? FMainForm->Handle() : nullptr, FTitle, E ? E->Message() : "", true);

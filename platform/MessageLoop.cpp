@@ -56,7 +56,13 @@ void TMessageLoop::Forget(HWND window) {
 void TMessageLoop::Receive(HWND window, const TMessage& msg, TShiftState shift) {
     if (FInputBlocked && IsInputMessage(msg.Msg)) return;
     if (!window) window = FMainWindow;
-    if (window) FQueue.Post({window, msg, shift});
+    if (window) {
+        FQueue.Post({window, msg, shift});
+    } else if (msg.Msg == WM_CLOSE) {
+        // A request to end the program before there is a main form to close
+        // (a box shown while it is being made): the loop ends at once.
+        PostQuit();
+    }
 }
 
 void TMessageLoop::Deliver(TQueuedMessage& m) {

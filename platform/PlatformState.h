@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Backend.h"
 #include "MessageLoop.h"
@@ -27,7 +28,8 @@ struct TPlatformState {
     // when none is pending (0: no wait).
     void PumpEvents(int waitMs);
 
-    // Shows a box owned by owner (null: none) and returns when it is dismissed.
+    // Shows a box owned by owner (null: none) and runs the loop until it is
+    // dismissed or the program is asked to end.
     void RunMessageBox(HWND owner, const std::string& title, const std::string& text, bool stopIcon);
 
     std::unique_ptr<TBackend> backend;
@@ -35,6 +37,8 @@ struct TPlatformState {
     // While set, boxes are handed here instead of shown.
     std::function<void(const std::string& title, const std::string& text)> boxHook;
     TForcedFailures forced;
+    // The boxes open now, innermost last.
+    std::vector<TBackendBox*> openBoxes;
 };
 
 // Creates the backend's window for w if it does not exist yet; false when the

@@ -1,14 +1,17 @@
 // SdlBackend.cpp: the layer's window system on SDL2: windows, OpenGL contexts,
 // the event pump with its translation into window messages, the clock and
-// message boxes. The only place besides the event translation that calls SDL.
+// message boxes (drawn by SdlBoxWindow). With the event translation and the
+// box, the only code that calls SDL.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Backend.h"
+#include "SdlBoxWindow.h"
 #include "SdlEvents.h"
 
 namespace vexlor {
@@ -23,14 +26,55 @@ struct TBackendContext {
     SDL_GLContext context = nullptr;
 };
 
+struct TBackendBox {
+    std::unique_ptr<TSdlBoxWindow> window;
+    bool dismissed = false;
+};
+
 namespace {
 
 // The window record travels with each SDL window under this name.
 constexpr const char* kRecordKey = "vexlor.window";
 
+// A box's window surface may be drawn through an OpenGL renderer of SDL's own,
+// which makes its context current; the program's context is made current
+// again afterwards, so its frames go on drawing into its own window.
+class TKeepCurrentContext {
+public:
+    TKeepCurrentContext() : FWindow(SDL_GL_GetCurrentWindow()), FContext(SDL_GL_GetCurrentContext()) {}
+    ~TKeepCurrentContext() {
+        if (SDL_GL_GetCurrentContext() != FContext) SDL_GL_MakeCurrent(FWindow, FContext);
+    }
+    TKeepCurrentContext(const TKeepCurrentContext&) = delete;
+    TKeepCurrentContext& operator=(const TKeepCurrentContext&) = delete;
+
+private:
+    SDL_Window* FWindow;
+    SDL_GLContext FContext;
+};
+
+// The window an event is addressed to; 0 for events of no window.
+Uint32 EventWindowId(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return 0;
+    }
+}
+
 class TSdlBackend final : public TBackend {
 public:
-    ~TSdlBackend() override { StopVideo(); }
+    ~TSdlBackend() override {
+        for (TBackendBox* box : FBoxes) delete box;
+        StopVideo();
+    }
 
     bool StartVideo() override {
         if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -181,22 +225,30 @@ public:
         return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
     }
 
-    bool ShowMessageBox(TBackendWindow* owner, const std::string& title, const std::string& text,
-                        bool stopIcon) override {
-        SDL_MessageBoxButtonData ok{};
-        ok.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-        ok.buttonid = 1;
-        ok.text = "OK";
-        SDL_MessageBoxData box{};
-        box.flags = stopIcon ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_INFORMATION;
-        box.window = owner ? owner->sdl : nullptr;
-        box.title = title.c_str();
-        box.message = text.c_str();
-        box.numbuttons = 1;
-        box.buttons = &ok;
-        int pressed = 0;
-        return SDL_ShowMessageBox(&box, &pressed) == 0;
+    TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, std::string& error) override {
+        std::optional<TBoxRect> bounds;
+        if (owner && IsShown(owner)) {
+            TBoxRect r;
+            ClientPosition(owner, r.X, r.Y);
+            SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
+            bounds = r;
+        }
+        TKeepCurrentContext keep;
+        auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
+        if (!window) return nullptr;
+        FBoxes.push_back(new TBackendBox{std::move(window)});
+        return FBoxes.back();
     }
+
+    bool BoxOpen(TBackendBox* box) override { return box && !box->dismissed; }
+
+    void CloseBox(TBackendBox* box) override {
+        TKeepCurrentContext keep;
+        FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
+        delete box;
+    }
+
+    std::uint32_t BoxEventId(TBackendBox* box) override { return box ? box->window->WindowId() : 0; }
 
 private:
     // The window an event is for: null for a request to end the program.
@@ -210,7 +262,21 @@ private:
         return true;
     }
 
+    // Events for an open box go to the box alone.
+    bool TakenByABox(const SDL_Event& e) {
+        const Uint32 id = EventWindowId(e);
+        if (id == 0) return false;
+        for (TBackendBox* box : FBoxes) {
+            if (box->window->WindowId() != id) continue;
+            TKeepCurrentContext keep;
+            if (box->window->HandleEvent(e)) box->dismissed = true;
+            return true;
+        }
+        return false;
+    }
+
     void Translate(const SDL_Event& e, const TMessageSink& sink) {
+        if (TakenByABox(e)) return;
         if (auto t = TranslateEvent(e, FInput)) {
             HWND window;
             if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
@@ -219,6 +285,7 @@ private:
     }
 
     std::vector<TBackendWindow*> FWindows;
+    std::vector<TBackendBox*> FBoxes;
     TInputState FInput;
     std::string FError;
 };
