@@ -20,8 +20,8 @@ endforeach()
 install(TARGETS platform framework texture EXPORT VexlorTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # A stripped install (`cmake --install --strip`, and CPack's) strips
-# executables only; the libraries lose their debugging sections too, keeping
-# the symbols a viewer links against.
+# executables only; the libraries lose their debugging sections and compiler
+# notes too, keeping the symbols a viewer links against.
 set(VEXLOR_ARCHIVES)
 foreach(target platform framework texture)
   list(APPEND VEXLOR_ARCHIVES ${CMAKE_INSTALL_LIBDIR}/libvexlor_${target}.a)
@@ -29,7 +29,7 @@ endforeach()
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
     foreach(archive ${VEXLOR_ARCHIVES})
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${archive}\"
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${archive}\"
                       COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
   endif()" COMPONENT development)
