@@ -8,7 +8,6 @@
 
 #include "TextureFixtures.h"
 
-using namespace vexlor;
 
 namespace {
 
