@@ -103,7 +103,7 @@ Picture DecodeWith(std::unique_ptr<Session> s) {
     s->error.pub.error_exit = JumpBack;
     s->error.pub.emit_message = IgnoreMessage;
     s->error.pub.output_message = IgnoreOutput;
-    if (setjmp(s->error.jump)) throw BadImage("JPEG decoding failed");
+    if (setjmp(s->error.jump)) throw BadImage(Refusal::JpegCorrupt);
     Decode(*s);
     return std::move(s->picture);
 }
@@ -113,9 +113,9 @@ Picture DecodeWith(std::unique_ptr<Session> s) {
 Picture DecodeJpegFile(const std::string& path) {
     auto s = std::make_unique<Session>();
     s->file = std::fopen(path.c_str(), "rb");
-    if (!s->file) throw BadImage("cannot open the file");
+    if (!s->file) throw BadImage(Refusal::CannotOpen);
     struct stat info {};
-    if (fstat(fileno(s->file), &info) != 0) throw BadImage("cannot read the file");
+    if (fstat(fileno(s->file), &info) != 0) throw BadImage(Refusal::CannotRead);
     s->inputSize = static_cast<std::uint64_t>(info.st_size);
     return DecodeWith(std::move(s));
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Refusal.h"
 #include "SysUtils.h"
 
 namespace texture {
@@ -31,10 +32,15 @@ constexpr unsigned int PackRGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b) 
     }
 }
 
-// Raised by the readers for every file they cannot or will not decode.
+// Raised by the readers for every file they cannot or will not decode, with
+// the reason.
 class BadImage : public Exception {
 public:
-    using Exception::Exception;
+    explicit BadImage(Refusal reason) : Exception(RefusalText(reason)), FReason(reason) {}
+    Refusal Reason() const { return FReason; }
+
+private:
+    Refusal FReason;
 };
 
 // A buffer of n pixels from array new, as the loader's callers release it.
