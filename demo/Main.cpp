@@ -1,3 +1,5 @@
 #include "Unit1.h"
 
+using namespace vexlor;
+
 int main() { return ProgramEntry(); }

@@ -14,6 +14,8 @@
 #include <cmath>
 #include <string>
 
+namespace vexlor {
+
 namespace {
 
 // 5 pixels of drag turn the scene by one degree.
@@ -441,3 +443,5 @@ void TVexlor::TimerTick(TObject* /*Sender*/) {
     if (FShowInfo)
         SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(FSpeedPhi) + ", Theta=" + FloatToStr(FSpeedTheta));
 }
+
+}  // namespace vexlor

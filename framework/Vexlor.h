@@ -12,6 +12,8 @@
 
 #include "Platform.h"
 
+namespace vexlor {
+
 class TVexlor : public TForm {
 public:
     explicit TVexlor(TComponent* Owner);
@@ -96,3 +98,5 @@ private:
     void RightRelease();
     void WheelStep(TMessage& Message);
 };
+
+}  // namespace vexlor

@@ -8,6 +8,8 @@
 
 #include "Picture.h"
 
+using namespace vexlor;
+
 namespace fuzzing {
 
 // The buffer holds width x height opaque pixels, and no more pixels than the

@@ -6,6 +6,8 @@
 #include "BmpReader.h"
 #include "FuzzChecks.h"
 
+using namespace vexlor;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const auto picture = texture::DecodeBmp(std::span<const std::uint8_t>(data, size));

@@ -6,6 +6,8 @@
 #include "FuzzChecks.h"
 #include "JpegReader.h"
 
+using namespace vexlor;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const auto picture = texture::DecodeJpeg(std::span<const std::uint8_t>(data, size));

@@ -14,6 +14,8 @@
 #include "JpegReader.h"
 #include "Teksturowanie.h"
 
+using namespace vexlor;
+
 namespace {
 
 int gMessages = 0;

@@ -8,6 +8,8 @@
 
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 using fixtures::BmpBuilder;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vexlor {
+
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner) FOwner->InsertComponent(this);
 }
@@ -25,3 +27,5 @@ void TComponent::InsertComponent(TComponent* c) { FComponents.push_back(c); }
 void TComponent::RemoveComponent(TComponent* c) {
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), c), FComponents.end());
 }
+
+}  // namespace vexlor

@@ -5,6 +5,8 @@
 #include "Forms.h"
 #include "PlatformWindow.h"
 
+namespace vexlor {
+
 namespace {
 
 TMessageBoxHook& Hook() {
@@ -54,3 +56,5 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned u
 void ShowMessage(const AnsiString& Msg) {
     MessageBoxA(nullptr, Msg.c_str(), Application->Title().c_str(), MB_OK);
 }
+
+}  // namespace vexlor

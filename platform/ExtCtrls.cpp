@@ -2,6 +2,8 @@
 
 #include "MessageLoop.h"
 
+namespace vexlor {
+
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { Restart(); }
 
 TTimer::~TTimer() { message_loop::UnscheduleTimer(this); }
@@ -21,3 +23,5 @@ void TTimer::SetInterval(unsigned Value) {
 }
 
 void TTimer::Restart() { message_loop::ScheduleTimer(this); }
+
+}  // namespace vexlor

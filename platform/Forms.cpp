@@ -10,6 +10,8 @@
 #include "PlatformWindow.h"
 #include "TestSeams.h"
 
+namespace vexlor {
+
 namespace {
 
 const TFormResource*& PendingResource() {
@@ -311,3 +313,5 @@ void ResetApplicationState() {
     Application->ResetTerminated();
 }
 }  // namespace platform_testing
+
+}  // namespace vexlor

@@ -17,6 +17,8 @@
 #include "Messages.h"
 #include "SysUtils.h"
 
+namespace vexlor {
+
 class TForm;
 
 // The design-time properties a form is created with, applied by TForm's
@@ -166,3 +168,5 @@ public:
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+}  // namespace vexlor

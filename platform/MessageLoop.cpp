@@ -13,6 +13,8 @@
 #include "PlatformWindow.h"
 #include "SdlEvents.h"
 
+namespace vexlor {
+
 namespace message_loop {
 namespace {
 
@@ -144,3 +146,5 @@ TShiftState CurrentShiftState() { return State().shift; }
 void SetCurrentShiftState(TShiftState s) { State().shift = s; }
 
 }  // namespace message_loop
+
+}  // namespace vexlor

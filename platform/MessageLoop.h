@@ -6,6 +6,8 @@
 #include "Dialogs.h"
 #include "Messages.h"
 
+namespace vexlor {
+
 class TTimer;
 struct TPlatformWindow;
 
@@ -44,3 +46,5 @@ TShiftState CurrentShiftState();
 void SetCurrentShiftState(TShiftState s);
 
 }  // namespace message_loop
+
+}  // namespace vexlor

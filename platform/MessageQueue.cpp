@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vexlor {
+
 namespace {
 
 bool Collapses(const TQueuedMessage& older, const TQueuedMessage& newer) {
@@ -55,3 +57,5 @@ double NextTimerDue(double due, double now, double interval) {
     const double next = due + interval;
     return next <= now ? now + interval : next;
 }
+
+}  // namespace vexlor

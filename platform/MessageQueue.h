@@ -14,6 +14,8 @@
 #include "Dialogs.h"
 #include "Messages.h"
 
+namespace vexlor {
+
 struct TQueuedMessage {
     HWND window = nullptr;
     TMessage msg;
@@ -40,3 +42,5 @@ private:
 // interval later, or one interval after now when it fell behind, so a stall
 // never makes it catch up with a burst of ticks.
 double NextTimerDue(double due, double now, double interval);
+
+}  // namespace vexlor

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace vexlor {
+
 class TForm;
 
 struct TPlatformWindow {
@@ -26,3 +28,5 @@ bool MaterializeWindow(TPlatformWindow* w, bool opengl);
 
 // Makes sure SDL's video subsystem runs; false when it cannot start.
 bool EnsureVideo();
+
+}  // namespace vexlor

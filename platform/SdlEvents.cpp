@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vexlor {
+
 namespace {
 
 WPARAM MouseKeyFlags(Uint32 buttons, Uint16 mod) {
@@ -196,3 +198,5 @@ void UpdateInputState(TInputState& state, const SDL_Event& e) {
     default: break;
     }
 }
+
+}  // namespace vexlor

@@ -14,6 +14,8 @@
 #include "Classes.h"
 #include "Messages.h"
 
+namespace vexlor {
+
 // What the loop knows about held keys and buttons before an event.
 struct TInputState {
     Uint16 mod = 0;       // SDL_Keymod
@@ -35,3 +37,5 @@ void UpdateInputState(TInputState& state, const SDL_Event& e);
 
 // The virtual-key code of a key, 0 when it has none.
 WORD VirtualKeyOf(const SDL_Keysym& key);
+
+}  // namespace vexlor

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace vexlor {
+
 namespace {
 
 constexpr int kPrecision = 15;
@@ -55,3 +57,5 @@ AnsiString ExtractFileExt(const AnsiString& FileName) {
     if (dot == AnsiString::npos || FileName[dot] != '.') return "";
     return FileName.substr(dot);
 }
+
+}  // namespace vexlor

@@ -4,6 +4,8 @@
 
 #include "Classes.h"
 
+namespace vexlor {
+
 namespace platform_testing {
 
 enum class GraphicsFailure { PixelFormat, CreateContext, MakeCurrent };
@@ -22,3 +24,5 @@ void SetKeyboardShiftState(TShiftState state);
 void ResetApplicationState();
 
 }  // namespace platform_testing
+
+}  // namespace vexlor

@@ -7,6 +7,8 @@
 #include "PlatformWindow.h"
 #include "TestSeams.h"
 
+namespace vexlor {
+
 struct TDeviceContext {
     HWND window;
 };
@@ -146,3 +148,5 @@ void PostQuitMessage(int nExitCode) {
     Application->SetExitCode(nExitCode);
     message_loop::PostQuit();
 }
+
+}  // namespace vexlor

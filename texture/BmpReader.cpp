@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 
+namespace vexlor {
+
 namespace texture {
 
 // ---- Headers ----------------------------------------------------------------
@@ -417,3 +419,5 @@ Picture DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor

@@ -17,6 +17,8 @@
 #include "ByteSource.h"
 #include "Picture.h"
 
+namespace vexlor {
+
 namespace texture {
 
 // No picture we accept needs a bigger file: 2^28 pixels of 4 bytes, plus room
@@ -35,3 +37,5 @@ Picture DecodeBmp(ByteSource& source);
 Picture DecodeBmp(std::span<const std::uint8_t> bytes);
 
 }  // namespace texture
+
+}  // namespace vexlor

@@ -16,6 +16,8 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+namespace vexlor {
+
 #if !defined(JCS_EXTENSIONS)
 #error "the JPEG reader needs libjpeg-turbo's RGBA output"
 #endif
@@ -128,3 +130,5 @@ Picture DecodeJpeg(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor

@@ -12,6 +12,8 @@
 
 #include "Picture.h"
 
+namespace vexlor {
+
 namespace texture {
 
 // A progressive file with more scans than this is refused: each scan walks the
@@ -33,3 +35,5 @@ Picture DecodeJpegFile(const std::string& path);
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes);
 
 }  // namespace texture
+
+}  // namespace vexlor

@@ -9,6 +9,8 @@
 #include "Refusal.h"
 #include "SysUtils.h"
 
+namespace vexlor {
+
 namespace texture {
 
 // Neither reader accepts more than 16384 x 16384 pixels: the RGBA buffer alone
@@ -50,3 +52,5 @@ inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor

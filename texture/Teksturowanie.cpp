@@ -5,6 +5,8 @@
 #include "Dialogs.h"
 #include "JpegReader.h"
 
+namespace vexlor {
+
 namespace {
 
 bool IsJpegExtension(const AnsiString& ext) { return ext == ".jpg" || ext == ".jpe" || ext == ".jpeg"; }
@@ -31,3 +33,5 @@ unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
     Height = picture.height;
     return picture.pixels.release();
 }
+
+}  // namespace vexlor

@@ -3,6 +3,8 @@
 
 #include "SysUtils.h"
 
+namespace vexlor {
+
 // Reads a BMP or JPEG file into a new buffer of Width x Height pixels, rows top
 // first, each pixel the bytes R, G, B, 255 (GL_RGBA / GL_UNSIGNED_BYTE). The
 // reader is chosen by the extension alone: ".jpg", ".jpe" and ".jpeg", exactly
@@ -10,3 +12,5 @@
 // the buffer with delete[]. When the file cannot be read the loader says so in a
 // message box and returns null, leaving Width and Height untouched.
 unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height);
+
+}  // namespace vexlor

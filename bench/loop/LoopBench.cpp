@@ -24,6 +24,8 @@
 #include "TestSeams.h"
 #include "Unit1.h"
 
+using namespace vexlor;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -26,6 +26,8 @@
 #include "Teksturowanie.h"
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 constexpr int kSide = 4096;

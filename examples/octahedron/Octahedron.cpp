@@ -6,6 +6,8 @@
 
 #include "Vexlor.h"
 
+using namespace vexlor;
+
 class TOctahedronForm : public TVexlor {
 public:
     explicit TOctahedronForm(TComponent* Owner) : TVexlor(Owner) {

@@ -6,6 +6,8 @@
 
 #include "DemoForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 using Floats = std::array<GLfloat, 4>;
 

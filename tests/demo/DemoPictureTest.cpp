@@ -7,6 +7,8 @@
 
 #include "DemoForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include "TestForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {

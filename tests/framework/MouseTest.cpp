@@ -4,6 +4,8 @@
 
 #include "TestForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {

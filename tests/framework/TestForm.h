@@ -9,6 +9,8 @@
 #include "Vexlor.h"
 #include "VexlorTestSupport.h"
 
+using namespace vexlor;
+
 class TTestForm : public TVexlor {
 public:
     explicit TTestForm(TComponent* Owner) : TVexlor(Owner) {}

@@ -14,6 +14,8 @@
 #include "SdlTestEvents.h"
 #include "TestSeams.h"
 
+using namespace vexlor;
+
 namespace {
 
 class MessageLoopTest : public testing::Test {

@@ -5,6 +5,8 @@
 
 #include "MessageQueue.h"
 
+using namespace vexlor;
+
 namespace {
 
 HWND const kA = reinterpret_cast<HWND>(0x10);

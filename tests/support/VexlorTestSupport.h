@@ -11,6 +11,8 @@
 #include "Platform.h"
 #include "TestSeams.h"
 
+using namespace vexlor;
+
 namespace vexlor_test {
 
 struct Box {

@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 using fixtures::BmpBuilder;

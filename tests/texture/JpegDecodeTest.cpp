@@ -9,6 +9,8 @@
 #include "JpegReader.h"
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 using fixtures::Bytes;

@@ -14,6 +14,8 @@
 #include "TestSupport.h"
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 using fixtures::BmpBuilder;

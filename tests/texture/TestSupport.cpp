@@ -13,6 +13,8 @@
 
 #include "Dialogs.h"
 
+using namespace vexlor;
+
 namespace {
 
 std::size_t gLive = 0;
