@@ -10,6 +10,7 @@
 
 #include "Picture.h"
 
+namespace vexlor {
 namespace texture {
 
 std::span<const std::uint8_t> MemorySource::Read(std::uint64_t offset, std::size_t n) {
@@ -55,3 +56,4 @@ std::span<const std::uint8_t> FileSource::Read(std::uint64_t offset, std::size_t
 }
 
 }  // namespace texture
+}  // namespace vexlor

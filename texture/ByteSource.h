@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+namespace vexlor {
 namespace texture {
 
 // Random access to the bytes of a file: the decoder streams pixel data through
@@ -56,3 +57,4 @@ private:
 };
 
 }  // namespace texture
+}  // namespace vexlor

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+namespace vexlor {
 namespace texture {
 
 #define VEXLOR_TEXTURE_REFUSALS(X)                                                              \
@@ -70,3 +71,4 @@ constexpr const char* RefusalText(Refusal r) { return detail::kRefusalTexts[stat
 constexpr const char* RefusalName(Refusal r) { return detail::kRefusalNames[static_cast<std::size_t>(r)]; }
 
 }  // namespace texture
+}  // namespace vexlor
