@@ -17,6 +17,11 @@ namespace texture {
 // would then pass 1 GiB, and no texture of that size fits a GL 1.1 context.
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
+// Reading one picture holds at most this much, whatever the file claims: the
+// largest RGBA buffer (1 GiB) and half as much again for the decoder's own
+// buffers. A file needing more is refused before its buffer is allocated.
+inline constexpr std::uint64_t kMaxLoadBytes = std::uint64_t{3} << 29;
+
 // A decoded picture: width x height pixels, rows top first, no gap between rows.
 struct Picture {
     std::unique_ptr<unsigned int[]> pixels;

@@ -17,6 +17,8 @@ namespace texture {
     X(NotRegularFile, "not a regular file")                                                     \
     X(CannotRead, "cannot read the file")                                                       \
     X(ReadPastEnd, "read past the end of the data")                                             \
+    X(OutOfMemory, "out of memory")                                                             \
+    X(Unexpected, "an unexpected error while reading")                                          \
     /* BMP */                                                                                   \
     X(BmpFileTooLarge, "BMP larger than any picture we accept needs")                           \
     X(BmpFileTooShort, "BMP shorter than its headers")                                          \

@@ -158,9 +158,14 @@ private:
 struct JpegOptions {
     int width = 32;
     int height = 24;
-    int components = 3;  // 1 for grayscale
+    int components = 3;  // 1 for grayscale, 2 for a colour space no one can convert, 4 for CMYK
     bool progressive = false;
+    bool arithmetic = false;  // arithmetic coding instead of Huffman
+    bool ycck = false;        // with 4 components: stored as YCCK rather than CMYK
+    bool adobeMarker = true;  // with 4 components: the APP14 marker, whose files hold inverted inks
     int quality = 85;
+    // Every sample this value instead of the pattern.
+    std::optional<std::uint8_t> flat = std::nullopt;
     // A custom progression, as (component, Ss, Se, Ah, Al) per scan.
     std::vector<std::array<int, 5>> scans = {};
 };
@@ -201,9 +206,14 @@ inline Bytes EncodeJpeg(const JpegOptions& o) {
     cinfo.image_width = static_cast<JDIMENSION>(o.width);
     cinfo.image_height = static_cast<JDIMENSION>(o.height);
     cinfo.input_components = o.components;
-    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 3 ? JCS_RGB : o.components == 4 ? JCS_CMYK : JCS_UNKNOWN;
     jpeg_set_defaults(&cinfo);
+    if (o.components == 4) {
+        jpeg_set_colorspace(&cinfo, o.ycck ? JCS_YCCK : JCS_CMYK);
+        cinfo.write_Adobe_marker = o.adobeMarker;
+    }
     jpeg_set_quality(&cinfo, o.quality, TRUE);
+    cinfo.arith_code = o.arithmetic;
     if (!o.scans.empty()) {
         for (const auto& s : o.scans) {
             jpeg_scan_info info{};
@@ -224,7 +234,7 @@ inline Bytes EncodeJpeg(const JpegOptions& o) {
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < o.width; ++x)
-            for (int c = 0; c < o.components; ++c) row[static_cast<std::size_t>(x) * o.components + c] = PatternSample(x, y, c);
+            for (int c = 0; c < o.components; ++c) row[static_cast<std::size_t>(x) * o.components + c] = o.flat ? *o.flat : PatternSample(x, y, c);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
