@@ -44,7 +44,6 @@ struct Session {
     ~Session() { jpeg_destroy_decompress(&cinfo); }
 };
 
-Session& SessionOf(j_common_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
 Session& SessionOf(j_decompress_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
 
 [[noreturn]] void JumpBack(j_common_ptr cinfo) {
@@ -125,15 +124,14 @@ void UseSource(Session& s) {
 
 bool IsInk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
 
-// libjpeg gives CMYK (YCCK turned into CMYK) but no RGB for it. Files with
-// Adobe's marker, which is what writes CMYK JPEGs, store every ink inverted
-// (255 is none); without the marker 0 is none. A component's light is what its
-// ink and the black let through.
-void InkToRgba(std::uint8_t* p, std::size_t count, bool inverted) {
+// libjpeg gives CMYK (YCCK turned into CMYK) but no RGB for it. CMYK JPEGs
+// come from Adobe's software, which stores every ink inverted (255 is none),
+// and readers take files without its marker the same way, so we do too. A
+// component's light is what its ink and the black let through.
+void InkToRgba(std::uint8_t* p, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i, p += 4) {
-        unsigned light[4];
-        for (int c = 0; c < 4; ++c) light[c] = inverted ? p[c] : 255u - p[c];
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((light[c] * light[3] + 127) / 255);
+        const unsigned black = p[3];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * black + 127) / 255);
         p[3] = 255;
     }
 }
@@ -189,7 +187,7 @@ void Decode(Session& s) {
         const JDIMENSION count = std::min<JDIMENSION>(kMaxRowsPerCall, height - first);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = base + std::size_t{first + i} * width * 4;
         const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, count);
-        if (ink) InkToRgba(rows[0], std::size_t{got} * width, cinfo->saw_Adobe_marker);
+        if (ink) InkToRgba(rows[0], std::size_t{got} * width);
     }
     jpeg_finish_decompress(cinfo);
     s.picture.width = static_cast<int>(width);

@@ -1,6 +1,10 @@
 // JpegDecodeTest.cpp: the JPEG reader against libjpeg's own float-IDCT RGB
 // decoding of the same bytes, on files the test encodes itself.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -109,21 +113,7 @@ TEST(JpegDecode, MoreScansThanTheCapAreRefused) {
     EXPECT_EQ(support::RefusalOf([&] { texture::DecodeJpeg(jpeg); }), "JpegTooManyScans");
 }
 
-// Sets the frame size in the start-of-frame marker.
-Bytes WithFrameSize(Bytes jpeg, unsigned width, unsigned height) {
-    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2 || jpeg[i + 1] == 0xC9 ||
-                                jpeg[i + 1] == 0xCA)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no start-of-frame marker";
-    return jpeg;
-}
+using fixtures::WithFrameSize;
 
 TEST(JpegDecode, RefusesBrokenAndHostileFilesForTheirReason) {
     const Bytes good = fixtures::EncodeJpeg({.width = 16, .height = 16, .progressive = true});
@@ -163,6 +153,48 @@ TEST(JpegDecode, FlatArithmeticPictureOfAFewHundredBytesLoads) {
             {.width = 2048, .height = 2048, .progressive = progressive, .arithmetic = true, .flat = 0x80});
         ASSERT_LT(jpeg.size(), 2048u);
         ExpectSameAsLibjpeg(jpeg);
+    }
+}
+
+// ImageMagick's sRGB rendering of a file, as raw RGB bytes; empty when it has
+// none to give.
+Bytes ImageMagickRgb(const std::string& path) {
+    const std::string out = path + ".rgb";
+    const std::string command = "convert '" + path + "' -colorspace sRGB -depth 8 'rgb:" + out + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(out, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Inks are turned into light the way ImageMagick does: stored inverted, as
+// Adobe's software writes them, with or without its marker.
+TEST(JpegDecode, InkFilesMatchImageMagicksConversion) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const struct {
+        std::string name;
+        JpegOptions options;
+    } cases[] = {
+        {"CMYK with Adobe's marker", {.width = 40, .height = 24, .components = 4}},
+        {"YCCK", {.width = 40, .height = 24, .components = 4, .ycck = true}},
+        {"CMYK without the marker", {.width = 40, .height = 24, .components = 4, .adobeMarker = false}},
+        {"progressive YCCK", {.width = 33, .height = 17, .components = 4, .progressive = true, .ycck = true}},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes jpeg = fixtures::EncodeJpeg(c.options);
+        const std::string path = dir.Write("ink.jpg", jpeg);
+        const Bytes expected = ImageMagickRgb(path);
+        ASSERT_EQ(expected.size(), std::size_t{3} * c.options.width * c.options.height);
+        texture::Picture picture;
+        ASSERT_NO_THROW(picture = texture::DecodeJpeg(jpeg));
+        const Bytes got = BytesOf(picture);
+        int worst = 0;
+        for (std::size_t i = 0; i < expected.size() / 3; ++i) {
+            for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int{got[4 * i + k]} - int{expected[3 * i + k]}));
+            ASSERT_EQ(got[4 * i + 3], 255);
+        }
+        EXPECT_LE(worst, 2);
     }
 }
 
