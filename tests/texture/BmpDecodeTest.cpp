@@ -108,6 +108,14 @@ std::vector<Variant> Variants() {
                      .RawData({5, 1, 0, 0, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1})
                      .Build(),
                  4, 3, {kBlack, kBlack, kBlue, kBlue, kGreen, kBlue, kGreen, kBlack, kRed, kRed, kRed, kRed}});
+    // Bottom-up, so a delta's vertical part moves up the picture: from the
+    // bottom row's third pixel one right and one up, a blue pixel there, then
+    // the next line is the top one.
+    v.push_back({"RLE8 with a delta up a row",
+                 BmpBuilder(4, 3, 8).Compression(1).Palette(kRgbPalette)
+                     .RawData({2, 1, 0, 2, 1, 1, 1, 3, 0, 0, 4, 2, 0, 1})
+                     .Build(),
+                 4, 3, {kGreen, kGreen, kGreen, kGreen, kBlack, kBlack, kBlack, kBlue, kRed, kRed, kBlack, kBlack}});
     v.push_back({"RLE8 whose data stops early", BmpBuilder(2, 2, 8).Compression(1).Palette(kRgbPalette).RawData({2, 3, 0, 0, 1}).Build(),
                  2, 2, {kBlack, kBlack, kBlue, kBlue}});
     // Bottom: a run of 5 alternating nibbles. Top: a literal of 3 nibbles, a
@@ -117,6 +125,13 @@ std::vector<Variant> Variants() {
                      .RawData({5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 2, 1, 0, 1, 0x30, 0, 1})
                      .Build(),
                  5, 2, {kBlue, kRed, kGreen, kBlack, kBlue, kRed, kGreen, kRed, kGreen, kRed}});
+    // Bottom: a run of 3 alternating nibbles; then a delta one right and two up,
+    // to the top row's last pixel.
+    v.push_back({"RLE4 with a delta up two rows",
+                 BmpBuilder(5, 3, 4).Compression(2).Palette(kRgbPalette)
+                     .RawData({3, 0x12, 0, 2, 1, 2, 1, 0x30, 0, 1})
+                     .Build(),
+                 5, 3, {kBlack, kBlack, kBlack, kBlack, kBlue, kBlack, kBlack, kBlack, kBlack, kBlack, kRed, kGreen, kRed, kBlack, kBlack}});
     return v;
 }
 
