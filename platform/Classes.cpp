@@ -1,3 +1,4 @@
+// Classes.cpp: component ownership: an owner destroys what it owns.
 #include "Classes.h"
 
 #include <algorithm>

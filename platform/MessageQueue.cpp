@@ -1,3 +1,4 @@
+// MessageQueue.cpp: the queue's load rules and the timers' next deadline.
 #include "MessageQueue.h"
 
 #include <algorithm>

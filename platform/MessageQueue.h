@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "Classes.h"
-#include "Dialogs.h"
 #include "Messages.h"
 
 namespace vexlor {

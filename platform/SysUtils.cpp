@@ -1,3 +1,4 @@
+// SysUtils.cpp: the exception class, number formatting and file-name helpers.
 #include "SysUtils.h"
 
 #include <cmath>

@@ -1,8 +1,13 @@
-// TestSeams.h: switches for tests only, to force failures that a working
-// machine never shows. Not part of any user-visible setting.
+// TestSeams.h: switches for the layer's tests only, to force failures that a
+// working machine never shows and to drive the loop by hand. Built into the
+// library, but the header is not installed: nothing a program sets.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "Classes.h"
+#include "Messages.h"
 
 namespace vexlor {
 
@@ -22,6 +27,15 @@ void SetKeyboardShiftState(TShiftState state);
 // Forgets a pending quit message and a terminated message loop, so the next
 // test's loop runs.
 void ResetApplicationState();
+
+// The loop's clock, in milliseconds; an empty function gives back the real one.
+void SetClock(std::function<double()> clock);
+
+// Puts a message in the loop's queue for the window, as if posted.
+void Post(HWND window, const TMessage& msg);
+
+// The id the window system's events carry for the window, for hand-made events.
+std::uint32_t WindowEventId(HWND window);
 
 }  // namespace platform_testing
 

@@ -1,3 +1,4 @@
+// SdlEvents.cpp: SDL events into window messages, key codes into virtual keys.
 #include "SdlEvents.h"
 
 #include <algorithm>

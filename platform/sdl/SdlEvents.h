@@ -1,4 +1,4 @@
-// SdlEvents.h (internal to the layer): turns SDL's events into the window
+// SdlEvents.h (internal to the SDL backend): turns SDL's events into the window
 // messages the forms expect. Pure: it touches no window, so hand-made events
 // test it.
 //
