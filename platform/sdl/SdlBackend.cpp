@@ -86,15 +86,45 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // The click that activates a window also acts in it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        AskForARealScreen();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             FError.clear();
             return true;
         }
-        FError = SDL_GetError();
+        FError = "cannot open a display (" + DisplaysTried() + "): " + SDL_GetError();
         return false;
     }
 
     std::string VideoError() const override { return FError; }
+
+    // Without SDL_VIDEODRIVER SDL would fall back to drivers that show
+    // nothing (offscreen, dummy), and the program would run unseen: only the
+    // drivers of real screens are tried, unless the variable names another.
+    static void AskForARealScreen() {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (asked && *asked) return;
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            // Wayland's library complains on its own where it has no socket
+            // folder to look in; nothing could be reached there anyway.
+            if (name == "wayland" && !SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+            drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+
+    static std::string DisplaysTried() {
+        auto variable = [](const char* name) {
+            const char* value = SDL_getenv(name);
+            return std::string(name) + (value && *value ? "=\"" + std::string(value) + "\"" : " unset");
+        };
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        std::string tried = variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY");
+        if (asked && *asked) tried += ", " + variable("SDL_VIDEODRIVER");
+        return tried;
+    }
 
     void StopVideo() override {
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
