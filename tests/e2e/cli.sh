@@ -49,6 +49,22 @@ mistake one.bmp two.bmp
 (cd "$workdir" && "$VEXLOR" --help >/dev/null)
 check "with a display, --help opens no window" no_window '^(Vexlor, OpenGL |vexlor$)'
 
+# ---- the README's examples ------------------------------------------------------------
+
+# Each "$ COMMAND" line of the README's command-line section is run as written,
+# with the demo on the PATH; what it prints (both streams) must be the lines
+# shown under it.
+readme=$(dirname "$0")/../../README.md
+examples=$workdir/examples
+awk '/^## Command line/ {on = 1; next} /^## / {on = 0} on && /^    / {print substr($0, 5)}' "$readme" >"$examples"
+check "the README shows command-line examples" grep -q '^\$ vexlor' "$examples"
+bin=$(dirname "$VEXLOR")
+while IFS= read -r command; do
+    expected=$(awk -v c="$command" '$0 == c {on = 1; next} /^\$ / {on = 0} on' "$examples")
+    got=$(cd "$workdir" && PATH=$bin:$PATH env -u DISPLAY bash -c "${command#\$ }" 2>&1)
+    check "README: '${command#\$ }' prints what the README shows ($got)" test "$got" = "$expected"
+done < <(grep '^\$ ' "$examples")
+
 # ---- a picture of one's own ----------------------------------------------------------
 
 # The pictures lie in one folder, the demo starts in another that holds no
