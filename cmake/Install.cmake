@@ -1,50 +1,93 @@
-# What `cmake --install` puts under the prefix: the libraries with their
-# headers and a CMake package (find_package(Vexlor), targets Vexlor::framework
-# and Vexlor::texture), and the demo with its picture.
+# What `cmake --install` puts under the prefix, in two components:
+# development (the static libraries, the headers under include/vexlor/, a
+# CMake package with targets Vexlor::framework and Vexlor::texture, and
+# vexlor.pc) and demo (the program, its launcher and picture, the man page and
+# the desktop entry). cmake/Package.cmake makes a Debian package of each.
 include(CMakePackageConfigHelpers)
 
 set(VEXLOR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vexlor)
+set(VEXLOR_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# Files and folders do not depend on the installing user's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
+# --- development ---------------------------------------------------------
 # Installed beside other libraries, the files carry the project's name.
 foreach(target platform framework texture)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME vexlor_${target})
 endforeach()
 
 install(TARGETS platform framework texture EXPORT VexlorTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexlor)
-list(TRANSFORM VEXLOR_PLATFORM_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/platform/)
-install(FILES ${VEXLOR_PLATFORM_HEADERS} ${PROJECT_SOURCE_DIR}/framework/Vexlor.h
-        ${PROJECT_SOURCE_DIR}/texture/Teksturowanie.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexlor COMPONENT development)
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+# A stripped install (`cmake --install --strip`, and CPack's) strips
+# executables only; the libraries lose their debugging sections and compiler
+# notes too, keeping the symbols a viewer links against.
+set(VEXLOR_ARCHIVES)
+foreach(target platform framework texture)
+  list(APPEND VEXLOR_ARCHIVES ${CMAKE_INSTALL_LIBDIR}/libvexlor_${target}.a)
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(archive ${VEXLOR_ARCHIVES})
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${archive}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()" COMPONENT development)
 install(EXPORT VexlorTargets NAMESPACE Vexlor:: DESTINATION ${VEXLOR_CMAKE_DIR} COMPONENT development)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VexlorConfig.cmake.in
   ${PROJECT_BINARY_DIR}/VexlorConfig.cmake INSTALL_DESTINATION ${VEXLOR_CMAKE_DIR})
+# 1.x promises 1.0's interface; a new major version may break it.
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/VexlorConfigVersion.cmake
-  COMPATIBILITY SameMinorVersion)
+  COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/VexlorConfig.cmake ${PROJECT_BINARY_DIR}/VexlorConfigVersion.cmake
         DESTINATION ${VEXLOR_CMAKE_DIR} COMPONENT development)
 
-# The demo reads its picture from the working directory; the launcher starts
-# it where the installed picture lies.
+# The .pc file names the prefix it is installed under, which only the
+# install step knows (--prefix, or /usr when CPack installs for a package):
+# configured here but for the prefix, and given that when installed.
+set(VEXLOR_PC_PREFIX "@CMAKE_INSTALL_PREFIX@")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor.pc.in ${PROJECT_BINARY_DIR}/vexlor.pc.in @ONLY)
+install(CODE "configure_file(\"${PROJECT_BINARY_DIR}/vexlor.pc.in\" \"${PROJECT_BINARY_DIR}/vexlor.pc\" @ONLY)"
+        COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/vexlor.pc DESTINATION ${VEXLOR_PKGCONFIG_DIR} COMPONENT development)
+
+# --- demo ----------------------------------------------------------------
+# Without an argument the demo reads its picture from the working directory;
+# the launcher starts it where the installed picture lies.
 install(TARGETS vexlor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
 install(FILES ${PROJECT_SOURCE_DIR}/demo/tekstura.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/vexlor COMPONENT demo)
 file(RELATIVE_PATH VEXLOR_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor-demo.in ${PROJECT_BINARY_DIR}/vexlor-demo @ONLY)
 install(PROGRAMS ${PROJECT_BINARY_DIR}/vexlor-demo DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT demo)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT demo)
 
-# A Debian package of all of it: cpack -G DEB in the build tree.
-set(CPACK_PACKAGE_NAME vexlor)
-set(CPACK_PACKAGE_VENDOR "Vexlor developers")
-set(CPACK_PACKAGE_CONTACT "Vexlor developers <dev@vexlor.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Interactive OpenGL viewer and a framework for viewers of one's own")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# Run-time libraries found by dpkg-shlibdeps; the headers need the -dev packages.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-dev, libgl-dev, libglu1-mesa-dev, libjpeg62-turbo-dev, cmake")
-include(CPack)
+# Manual pages and Debian's changelog are shipped compressed; -n keeps the
+# name and time out of the archive, so the same sources give the same bytes.
+function(vexlor_gzip source output)
+  execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${output} COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+set(VEXLOR_GZ_DIR ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${VEXLOR_GZ_DIR})
+foreach(page vexlor.1 vexlor-demo.1)
+  vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/${page} ${VEXLOR_GZ_DIR}/${page}.gz)
+  install(FILES ${VEXLOR_GZ_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo)
+endforeach()
+
+# --- both ----------------------------------------------------------------
+# Each package carries the licence (as Debian's copyright file) and the
+# changelog in its own documentation folder.
+vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${VEXLOR_GZ_DIR}/changelog.Debian.gz)
+foreach(pair demo:vexlor development:libvexlor-dev)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 component)
+  list(GET pair 1 package)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${VEXLOR_GZ_DIR}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endforeach()
+
+include(${PROJECT_SOURCE_DIR}/cmake/Package.cmake)

@@ -3,9 +3,11 @@
 #include "CommandLine.h"
 #include "Unit1.h"
 
+using namespace vexlor;
+
 int main(int argc, char** argv) {
     std::string picture;
-    if (const int exitCode = vexlor::HandleCommandLine(argc, argv, picture); exitCode >= 0) return exitCode;
-    if (!picture.empty()) vexlor::SetPicturePath(picture);
+    if (const int exitCode = HandleCommandLine(argc, argv, picture); exitCode >= 0) return exitCode;
+    if (!picture.empty()) SetPicturePath(picture);
     return ProgramEntry();
 }

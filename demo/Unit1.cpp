@@ -6,6 +6,8 @@
 
 #include "Teksturowanie.h"
 
+using namespace vexlor;
+
 
 TForm1* Form1 = nullptr;
 

@@ -4,6 +4,8 @@
 
 #include "Vexlor.h"
 
+using namespace vexlor;
+
 class TForm1 : public TVexlor {
 public:
     explicit TForm1(TComponent* Owner);

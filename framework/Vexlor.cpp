@@ -2,43 +2,20 @@
 // fog, the scene properties, mouse camera control and inertial rotation.
 //
 // Every OpenGL call assumes the form's rendering context is current on the GUI
-// thread; it is made current once, in the constructor. Camera, speed and
-// intensity values are single-precision fields, computed in double precision
-// and rounded when stored, as the captions and the timer arithmetic expect.
+// thread; it is made current once, in the constructor. The camera and spin
+// arithmetic itself is in Camera.h; the handlers here read and store the fields.
 #include "Vexlor.h"
+
+#include "Camera.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
+namespace vexlor {
+
 namespace {
-
-// 5 pixels of drag turn the scene by one degree.
-constexpr double kPixelsPerDegree = 5;
-// 75 pixels of drag move the scene by one unit.
-constexpr double kPixelsPerUnit = 75;
-// One wheel message changes the camera distance by a tenth.
-constexpr double kWheelStep = 0.1;
-// Positions of mouse messages are 16-bit words; those beyond the screen stand
-// for negative positions.
-constexpr int kWordRange = 65536;
-constexpr double kTimeScale = 0.01;
-constexpr double kStopSpeed = 0.01;
-
-// The wheel keeps the camera distance where the view stays well formed and can
-// always be brought back: the eye never reaches the origin, and from the far
-// end some fifty steps return to the scene.
-constexpr double kMinDistance = 0.01;
-constexpr double kMaxDistance = 1000;
-
-// A long spin lets the angles grow without bound, and in single precision a
-// large angle cannot take a small step exactly (beyond 2^21 degrees a step of
-// 0.1 is lost altogether). Below this size a step of 0.1 is off by at most
-// 0.1 %; past it whole turns are taken off, which leaves the view as it was.
-constexpr float kLargestAccurateAngle = 3600;
 
 const char* const kAboutNotice = "Bazowa forma przeglądarek OpenGL";
 
@@ -54,45 +31,13 @@ std::string GLUText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
-// One step into 0..360 at most: an angle of 720 or more stays above 360.
-void NormaliseOnce(float& angle) {
-    if (angle >= 360) angle = static_cast<float>(angle - 360.0);
-    if (angle < 0) angle = static_cast<float>(angle + 360.0);
-}
-
-void KeepAngleAccurate(float& angle) {
-    if (std::fabs(angle) >= kLargestAccurateAngle) angle = std::fmod(angle, 360.0f);
-}
-
-double Sign(double v) { return v == 0 ? 0 : (v > 0 ? 1 : -1); }
-
-// A position word of a mouse message, as a signed client position.
-int DecodeMouseWord(WORD word, int screenExtent) {
-    int v = word;
-    if (v > screenExtent) v -= kWordRange;
-    return v;
-}
-
 }  // namespace
 
 // ---- construction and destruction --------------------------------------------
 
+// The fields' defaults are their initialisers in the class, which run after
+// the form's own constructor has applied the form resource, so the defaults win.
 TVexlor::TVexlor(TComponent* Owner) : TForm(Owner) {
-    FMouseStartX = FMouseStartY = 0;
-    FPhi = FTheta = 0;
-    FR = 10;
-    FX = FY = 0;
-    FLastMouseX = FLastMouseY = 0;
-    FSpeedPhi = FSpeedTheta = 0;
-    FInertia = true;
-    FDamping = 0.3f;
-    FNatezenieSwiatlaOtoczenia = 0.3f;
-    FFullScreen = false;
-    FNieruchomyPokoj = false;
-    FRoomColor = clBlue;
-    FShowInfo = false;
-    FShowAxes = false;
-
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
     FTimer->SetInterval(10);
@@ -212,9 +157,10 @@ void TVexlor::DrawFrame() {
         glColor3ub(255, 255, 255);
         DrawAxes(1);
     }
-    glTranslatef(static_cast<float>(FX + FDragX), static_cast<float>(FY + FDragY), 0);
-    glRotatef(static_cast<float>(FPhi + FDragPhi), 0, 1, 0);
-    glRotatef(static_cast<float>(FTheta + FDragTheta), 1, 0, 0);
+    const CameraView view = EffectiveCamera();
+    glTranslatef(view.x, view.y, 0);
+    glRotatef(view.phi, 0, 1, 0);
+    glRotatef(view.theta, 1, 0, 0);
     glEnable(GL_TEXTURE_2D);
     DrawScene();
     glDisable(GL_TEXTURE_2D);
@@ -296,13 +242,8 @@ void TVexlor::SetKolorTla(TColor Value) {
 }
 
 void TVexlor::SetNatezenieSwiatlaOtoczenia(float Value) {
-    if (!(Value >= 0)) Value = 0;  // negative or not a number
-    if (Value > 1) Value = 1;
-    FNatezenieSwiatlaOtoczenia = Value;
-    if (FShowInfo) {
-        const int percent = static_cast<int>(100.0 * FNatezenieSwiatlaOtoczenia);
-        SetCaption("Natezenie oswietlenia otoczenia: " + std::to_string(percent) + "%");
-    }
+    FNatezenieSwiatlaOtoczenia = ClampedAmbient(Value);
+    if (FShowInfo) SetCaption(AmbientCaption(FNatezenieSwiatlaOtoczenia));
     SetupLighting();
     DrawFrame();
 }
@@ -323,8 +264,8 @@ void TVexlor::HandleMouse(TMessage& Message) {
         // Whole-word tests: a drag with Shift or Ctrl held, or with two buttons,
         // pauses until the key or button is let go.
         if (Message.WParam != MK_LBUTTON && Message.WParam != MK_RBUTTON) break;
-        const int x = DecodeMouseWord(LOWORD(Message.LParam), Screen->Width());
-        const int y = DecodeMouseWord(HIWORD(Message.LParam), Screen->Height());
+        const int x = PositionFromWord(LOWORD(Message.LParam));
+        const int y = PositionFromWord(HIWORD(Message.LParam));
         if (Message.WParam == MK_LBUTTON) LeftDragMove(x, y);
         else RightDragMove(x, y);
         break;
@@ -349,8 +290,9 @@ void TVexlor::MouseDown(TMessage& Message) {
 }
 
 void TVexlor::LeftDragMove(int x, int y) {
-    FDragPhi = static_cast<float>((x - FMouseStartX) / kPixelsPerDegree);
-    FDragTheta = static_cast<float>((y - FMouseStartY) / kPixelsPerDegree);
+    const DragAngles drag = LeftDragAngles(x - FMouseStartX, y - FMouseStartY);
+    FDragPhi = drag.phi;
+    FDragTheta = drag.theta;
     // The speed is the displacement of the last move event, whatever time it took.
     FSpeedPhi = static_cast<float>(x - FLastMouseX);
     FSpeedTheta = static_cast<float>(y - FLastMouseY);
@@ -361,50 +303,41 @@ void TVexlor::LeftDragMove(int x, int y) {
 }
 
 void TVexlor::RightDragMove(int x, int y) {
-    FDragX = static_cast<float>((x - FMouseStartX) / kPixelsPerUnit);
-    // Window rows grow downwards, scene y upwards.
-    FDragY = static_cast<float>(-(y - FMouseStartY) / kPixelsPerUnit);
+    const DragOffset drag = RightDragOffset(x - FMouseStartX, y - FMouseStartY);
+    FDragX = drag.x;
+    FDragY = drag.y;
     if (FShowInfo) ShowCameraInfo();
     DrawFrame();
 }
 
 void TVexlor::LeftRelease() {
-    FPhi = static_cast<float>(static_cast<double>(FPhi) + FDragPhi);
-    FTheta = static_cast<float>(static_cast<double>(FTheta) + FDragTheta);
+    FPhi = CommitAngle(FPhi, FDragPhi);
+    FTheta = CommitAngle(FTheta, FDragTheta);
     FDragPhi = 0;
     FDragTheta = 0;
-    NormaliseOnce(FPhi);
-    NormaliseOnce(FTheta);
     if (FInertia && (FSpeedPhi != 0 || FSpeedTheta != 0)) FTimer->SetEnabled(true);
 }
 
 void TVexlor::RightRelease() {
-    FX = static_cast<float>(static_cast<double>(FX) + FDragX);
-    FY = static_cast<float>(static_cast<double>(FY) + FDragY);
+    FX = StoredSum(FX, FDragX);
+    FY = StoredSum(FY, FDragY);
     FDragX = 0;
     FDragY = 0;
 }
 
 void TVexlor::WheelStep(TMessage& Message) {
-    const auto delta = static_cast<std::int16_t>(HIWORD(Message.WParam));
-    const double distance = (1 + Sign(delta) * kWheelStep) * FR;
-    FR = static_cast<float>(std::clamp(distance, kMinDistance, kMaxDistance));
+    // The member of the same name hides the free function.
+    FR = vexlor::WheelStep(FR, static_cast<std::int16_t>(HIWORD(Message.WParam)));
     if (FShowInfo) ShowCameraInfo();
     DrawFrame();
 }
 
-void TVexlor::ShowCameraInfo() {
-    float phi = static_cast<float>(static_cast<double>(FPhi) + FDragPhi);
-    float theta = static_cast<float>(static_cast<double>(FTheta) + FDragTheta);
-    NormaliseOnce(phi);
-    NormaliseOnce(theta);
-    phi = static_cast<float>(std::floor(phi + 0.5));
-    theta = static_cast<float>(std::floor(theta + 0.5));
-    const float x = static_cast<float>(static_cast<double>(FX) + FDragX);
-    const float y = static_cast<float>(static_cast<double>(FY) + FDragY);
-    SetCaption("Kamera: R=" + FloatToStr(FR) + ", Phi=" + FloatToStr(phi) + ", Theta=" + FloatToStr(theta) +
-               ", X=" + FloatToStr(x) + ", Y=" + FloatToStr(y));
+CameraView TVexlor::EffectiveCamera() const {
+    return {FR, StoredSum(FPhi, FDragPhi), StoredSum(FTheta, FDragTheta), StoredSum(FX, FDragX),
+            StoredSum(FY, FDragY)};
 }
+
+void TVexlor::ShowCameraInfo() { SetCaption(CameraCaption(EffectiveCamera())); }
 
 // ---- inertial rotation ----------------------------------------------------------------
 
@@ -419,25 +352,19 @@ void TVexlor::TimerTick(TObject* /*Sender*/) {
     // The nominal interval, not the time that really passed: the spin follows
     // the real tick rate.
     const double interval = FTimer->Interval();
-    FPhi = static_cast<float>(FPhi + interval * FSpeedPhi * kTimeScale);
-    FTheta = static_cast<float>(FTheta + interval * FSpeedTheta * kTimeScale);
-    KeepAngleAccurate(FPhi);
-    KeepAngleAccurate(FTheta);
+    FPhi = AdvanceAngle(FPhi, FSpeedPhi, interval);
+    FTheta = AdvanceAngle(FTheta, FSpeedTheta, interval);
     DrawFrame();
     if (!(FDamping > 0)) return;
 
-    float dPhi = static_cast<float>(Sign(FSpeedPhi) * FDamping * interval * kTimeScale);
-    float dTheta = static_cast<float>(Sign(FSpeedTheta) * FDamping * interval * kTimeScale);
-    // The last decrement takes a speed exactly to zero; a speed never changes sign.
-    if (std::fabs(FSpeedPhi) < std::fabs(dPhi)) dPhi = FSpeedPhi;
-    if (std::fabs(FSpeedTheta) < std::fabs(dTheta)) dTheta = FSpeedTheta;
-    FSpeedPhi = static_cast<float>(static_cast<double>(FSpeedPhi) - dPhi);
-    FSpeedTheta = static_cast<float>(static_cast<double>(FSpeedTheta) - dTheta);
-    if (std::fabs(FSpeedPhi) < kStopSpeed && std::fabs(FSpeedTheta) < kStopSpeed) {
+    FSpeedPhi = DampedSpeed(FSpeedPhi, FDamping, interval);
+    FSpeedTheta = DampedSpeed(FSpeedTheta, FDamping, interval);
+    if (SpinHasStopped(FSpeedPhi, FSpeedTheta)) {
         FSpeedPhi = 0;
         FSpeedTheta = 0;
         FTimer->SetEnabled(false);
     }
-    if (FShowInfo)
-        SetCaption("Szybkosc obrotow: Phi=" + FloatToStr(FSpeedPhi) + ", Theta=" + FloatToStr(FSpeedTheta));
+    if (FShowInfo) SetCaption(SpinSpeedCaption(FSpeedPhi, FSpeedTheta));
 }
+
+}  // namespace vexlor

@@ -12,6 +12,10 @@
 
 #include "Platform.h"
 
+namespace vexlor {
+
+struct CameraView;
+
 class TVexlor : public TForm {
 public:
     explicit TVexlor(TComponent* Owner);
@@ -59,6 +63,8 @@ protected:
     // the current rendering context.
     AnsiString AboutText() const;
 
+    // The defaults after construction, in one place: these initialisers run
+    // after TForm's constructor, so they replace anything a form resource set.
     HDC FDeviceContext = nullptr;
     HGLRC FRenderContext = nullptr;
     TColor FKolorTla = 0;
@@ -95,4 +101,8 @@ private:
     void LeftRelease();
     void RightRelease();
     void WheelStep(TMessage& Message);
+    // The camera as drawn and reported: committed values plus the drag in progress.
+    CameraView EffectiveCamera() const;
 };
+
+}  // namespace vexlor

@@ -8,15 +8,15 @@
 
 #include "Picture.h"
 
+using namespace vexlor;
+
 namespace fuzzing {
 
-// The buffer holds width x height opaque pixels, and no more pixels than the
-// input's size allows (`perByte` pixels a byte, `floor` in any case).
-inline void CheckPicture(const unsigned int* pixels, int width, int height, std::size_t inputSize,
-                         std::uint64_t perByte, std::uint64_t floor) {
+// The buffer holds width x height opaque pixels, and no more than `maxPixels`.
+inline void CheckPicture(const unsigned int* pixels, int width, int height, std::uint64_t maxPixels) {
     if (!pixels || width < 0 || height < 0) std::abort();
     const std::uint64_t count = std::uint64_t(width) * std::uint64_t(height);
-    if (count > texture::kMaxPixels || count > std::max<std::uint64_t>(floor, inputSize * perByte)) std::abort();
+    if (count > texture::kMaxPixels || count > maxPixels) std::abort();
     for (std::uint64_t i = 0; i < count; ++i) {
         std::uint8_t bytes[4];
         std::memcpy(bytes, pixels + i, 4);

@@ -1,4 +1,5 @@
 // fuzz_bmp.cpp: the BMP decoder on bytes in memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -6,11 +7,14 @@
 #include "BmpReader.h"
 #include "FuzzChecks.h"
 
+using namespace vexlor;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const auto picture = texture::DecodeBmp(std::span<const std::uint8_t>(data, size));
-        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height, size, texture::kRlePixelsPerByte,
-                              texture::kRleMinPixelAllowance);
+        // A BMP's bytes bound its picture: nothing may claim more than they could fill.
+        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height,
+                              std::max<std::uint64_t>(texture::kRleMinPixelAllowance, size * texture::kRlePixelsPerByte));
     } catch (const texture::BadImage&) {
     }
     return 0;

@@ -6,11 +6,12 @@
 #include "FuzzChecks.h"
 #include "JpegReader.h"
 
+using namespace vexlor;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const auto picture = texture::DecodeJpeg(std::span<const std::uint8_t>(data, size));
-        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height, size, texture::kJpegPixelsPerByte,
-                              texture::kJpegMinPixelAllowance);
+        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height, texture::kMaxPixels);
     } catch (const texture::BadImage&) {
     }
     return 0;

@@ -14,6 +14,8 @@
 #include "JpegReader.h"
 #include "Teksturowanie.h"
 
+using namespace vexlor;
+
 namespace {
 
 int gMessages = 0;
@@ -48,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove(path.c_str());
     if (pixels) {
         if (gMessages != 0) std::abort();
-        // The JPEG allowance is the larger of the two readers'.
-        fuzzing::CheckPicture(pixels.get(), width, height, size, texture::kJpegPixelsPerByte, texture::kJpegMinPixelAllowance);
+        fuzzing::CheckPicture(pixels.get(), width, height, texture::kMaxPixels);
     } else if (gMessages != 1 || width != -1 || height != -1) {
         std::abort();
     }

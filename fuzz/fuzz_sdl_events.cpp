@@ -10,6 +10,8 @@
 #include "MessageQueue.h"
 #include "SdlEvents.h"
 
+using namespace vexlor;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     TInputState state;
     TMessageQueue queue;

@@ -48,6 +48,10 @@ std::vector<Bytes> JpegSeeds() {
         fixtures::EncodeJpeg({.width = 16, .height = 16, .components = 1}),
         fixtures::EncodeJpeg({.width = 24, .height = 16, .progressive = true}),
         fixtures::EncodeJpeg({.width = 8, .height = 8, .components = 1, .progressive = true}),
+        fixtures::EncodeJpeg({.width = 19, .height = 11, .arithmetic = true}),
+        fixtures::EncodeJpeg({.width = 16, .height = 8, .progressive = true, .arithmetic = true}),
+        fixtures::EncodeJpeg({.width = 12, .height = 10, .components = 4}),
+        fixtures::EncodeJpeg({.width = 12, .height = 10, .components = 4, .ycck = true}),
     };
 }
 

@@ -1,6 +1,9 @@
+// Classes.cpp: component ownership: an owner destroys what it owns.
 #include "Classes.h"
 
 #include <algorithm>
+
+namespace vexlor {
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner) FOwner->InsertComponent(this);
@@ -25,3 +28,5 @@ void TComponent::InsertComponent(TComponent* c) { FComponents.push_back(c); }
 void TComponent::RemoveComponent(TComponent* c) {
     FComponents.erase(std::remove(FComponents.begin(), FComponents.end(), c), FComponents.end());
 }
+
+}  // namespace vexlor

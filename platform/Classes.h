@@ -8,6 +8,8 @@
 
 #include "Messages.h"
 
+namespace vexlor {
+
 class TObject {
 public:
     virtual ~TObject() = default;
@@ -54,3 +56,5 @@ private:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+
+}  // namespace vexlor

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "Messages.h"
 #include "SysUtils.h"
 
-struct TPlatformWindow;
-using HWND = TPlatformWindow*;
+namespace vexlor {
 
 constexpr unsigned MB_OK = 0x00000000;
 constexpr unsigned MB_ICONERROR = 0x00000010;
@@ -29,3 +29,5 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned u
 // they never block; an empty function removes it.
 using TMessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
 void SetMessageBoxHook(TMessageBoxHook hook);
+
+}  // namespace vexlor

@@ -1,10 +1,13 @@
+// ExtCtrls.cpp: the timer, scheduled on the application's message loop.
 #include "ExtCtrls.h"
 
-#include "MessageLoop.h"
+#include "PlatformState.h"
+
+namespace vexlor {
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { Restart(); }
 
-TTimer::~TTimer() { message_loop::UnscheduleTimer(this); }
+TTimer::~TTimer() { Platform().loop.UnscheduleTimer(this); }
 
 // As on the original platform, a change restarts the countdown; writing the
 // value a timer already has changes nothing.
@@ -20,4 +23,17 @@ void TTimer::SetInterval(unsigned Value) {
     Restart();
 }
 
-void TTimer::Restart() { message_loop::ScheduleTimer(this); }
+void TTimer::Restart() {
+    TMessageLoop& loop = Platform().loop;
+    if (!FEnabled) {
+        loop.UnscheduleTimer(this);
+        return;
+    }
+    loop.ScheduleTimer(
+        this, [this] { return FInterval; },
+        [this] {
+            if (OnTimer) OnTimer(this);
+        });
+}
+
+}  // namespace vexlor

@@ -4,6 +4,8 @@
 
 #include "Classes.h"
 
+namespace vexlor {
+
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
@@ -23,3 +25,5 @@ private:
     bool FEnabled = true;
     unsigned FInterval = 1000;
 };
+
+}  // namespace vexlor

@@ -7,17 +7,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "Classes.h"
-#include "Dialogs.h"
 #include "Graphics.h"
 #include "Messages.h"
 #include "SysUtils.h"
 
+namespace vexlor {
+
 class TForm;
+struct TPlatformState;
 
 // The design-time properties a form is created with, applied by TForm's
 // constructor before the derived class's own construction runs. A form class
@@ -126,11 +129,14 @@ public:
 
 private:
     friend class TForm;
-    bool DispatchGuarded();
+    friend TPlatformState& Platform();
     static void SetPendingResource(const TFormResource* resource);
     void FormCreated(TForm* form);
     void FormDestroyed(TForm* form);
 
+    // The loop, the windows and the window system: they outlive every form
+    // and timer the application owns, which its destructor removes first.
+    std::unique_ptr<TPlatformState> FPlatform;
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
@@ -166,3 +172,5 @@ public:
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+}  // namespace vexlor

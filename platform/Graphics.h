@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vexlor {
+
 using TColor = std::int32_t;
 
 constexpr TColor clBlack = 0x000000;
@@ -14,3 +16,5 @@ constexpr TColor clWhite = 0xFFFFFF;
 // System colours: the high byte set, the low byte the system colour's index.
 constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
+
+}  // namespace vexlor

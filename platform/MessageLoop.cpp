@@ -1,146 +1,98 @@
+// MessageLoop.cpp: the queue's dispatch, the timers' schedule and the quit
+// request.
 #include "MessageLoop.h"
 
-#include <SDL.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <vector>
+#include <exception>
 
-#include "ExtCtrls.h"
-#include "Forms.h"
-#include "MessageQueue.h"
 #include "PlatformWindow.h"
-#include "SdlEvents.h"
 
-namespace message_loop {
-namespace {
+namespace vexlor {
 
-struct TimerSlot {
-    TTimer* timer;
-    double due;  // milliseconds on the steady clock
-};
-
-struct LoopState {
-    TMessageQueue queue;
-    std::vector<TPlatformWindow*> windows;
-    std::vector<TimerSlot> timers;
-    TInputState input;
-    TShiftState shift;
-    bool quit = false;
-};
-
-LoopState& State() {
-    static LoopState state;
-    return state;
+bool IsInputMessage(UINT msg) {
+    return (msg >= WM_KEYDOWN && msg <= WM_SYSKEYUP) || (msg >= WM_MOUSEMOVE && msg <= WM_MOUSEWHEEL);
 }
 
-double NowMs() {
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+void TMessageLoop::ScheduleTimer(TTimerKey key, std::function<unsigned()> interval, std::function<void()> fire) {
+    UnscheduleTimer(key);
+    const unsigned ms = interval();
+    if (ms > 0) FTimers.push_back({key, std::move(interval), std::move(fire), Now() + ms});
 }
 
-HWND WindowFor(Uint32 windowID) {
-    auto& s = State();
-    if (windowID == 0) {
-        TForm* main = Application->MainForm();
-        return main ? main->Handle() : nullptr;
-    }
-    for (TPlatformWindow* w : s.windows)
-        if (w->sdl && SDL_GetWindowID(w->sdl) == windowID) return w;
-    return nullptr;
+void TMessageLoop::UnscheduleTimer(TTimerKey key) {
+    FTimers.erase(std::remove_if(FTimers.begin(), FTimers.end(), [key](const TTimerSlot& s) { return s.key == key; }),
+                  FTimers.end());
 }
 
-void Enqueue(const SDL_Event& e) {
-    auto& s = State();
-    if (auto t = TranslateEvent(e, s.input)) {
-        if (HWND w = WindowFor(t->windowID)) s.queue.Post({w, t->msg, t->shift});
-    }
-    UpdateInputState(s.input, e);
+int TMessageLoop::MillisecondsToNextTimer() const {
+    if (FTimers.empty()) return -1;
+    double first = FTimers.front().due;
+    for (const TTimerSlot& t : FTimers) first = std::min(first, t.due);
+    return std::max(0, static_cast<int>(std::ceil(first - Now())));
 }
 
-bool FireDueTimer() {
-    auto& s = State();
-    const double now = NowMs();
-    auto due = std::min_element(s.timers.begin(), s.timers.end(),
-                                [](const TimerSlot& a, const TimerSlot& b) { return a.due < b.due; });
-    if (due == s.timers.end() || due->due > now) return false;
-    TTimer* timer = due->timer;
-    due->due = NextTimerDue(due->due, now, timer->Interval());
-    if (timer->OnTimer) timer->OnTimer(timer);
+bool TMessageLoop::FireDueTimer() {
+    const double now = Now();
+    auto due = std::min_element(FTimers.begin(), FTimers.end(),
+                                [](const TTimerSlot& a, const TTimerSlot& b) { return a.due < b.due; });
+    if (due == FTimers.end() || due->due > now) return false;
+    due->due = NextTimerDue(due->due, now, due->interval());
+    // The handler may stop or restart this very timer, so it runs from a copy.
+    const std::function<void()> fire = due->fire;
+    fire();
     return true;
 }
 
-}  // namespace
+void TMessageLoop::Post(HWND window, const TMessage& msg, TShiftState shift) { FQueue.Post({window, msg, shift}); }
 
-void RegisterWindow(TPlatformWindow* w) { State().windows.push_back(w); }
+void TMessageLoop::RequestPaint(HWND window) { FQueue.RequestPaint(window); }
 
-void UnregisterWindow(TPlatformWindow* w) {
-    auto& s = State();
-    s.windows.erase(std::remove(s.windows.begin(), s.windows.end(), w), s.windows.end());
-    s.queue.Forget(w);
+void TMessageLoop::Forget(HWND window) {
+    FQueue.Forget(window);
+    if (FMainWindow == window) FMainWindow = nullptr;
 }
 
-void ScheduleTimer(TTimer* t) {
-    UnscheduleTimer(t);
-    if (t->Enabled() && t->Interval() > 0) State().timers.push_back({t, NowMs() + t->Interval()});
-}
-
-void UnscheduleTimer(TTimer* t) {
-    auto& timers = State().timers;
-    timers.erase(std::remove_if(timers.begin(), timers.end(), [t](const TimerSlot& s) { return s.timer == t; }),
-                 timers.end());
-}
-
-void Post(HWND window, const TMessage& msg) { State().queue.Post({window, msg, {}}); }
-
-void RequestPaint(HWND window) { State().queue.RequestPaint(window); }
-
-void PumpEvents(int waitMs) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-    auto& s = State();
-    for (TPlatformWindow* w : s.windows) {
-        if (w->sdl && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)) {
-            SDL_GetWindowPosition(w->sdl, &s.input.windowX, &s.input.windowY);
-        }
+void TMessageLoop::Receive(HWND window, const TMessage& msg, TShiftState shift) {
+    if (FInputBlocked && IsInputMessage(msg.Msg)) return;
+    if (!window) window = FMainWindow;
+    if (window) {
+        FQueue.Post({window, msg, shift});
+    } else if (msg.Msg == WM_CLOSE) {
+        // A request to end the program before there is a main form to close
+        // (a box shown while it is being made): the loop ends at once.
+        PostQuit();
     }
-    SDL_Event e;
-    if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) Enqueue(e);
-    SDL_PumpEvents();
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Enqueue(e);
 }
 
-bool DispatchOne() {
-    auto& s = State();
-    if (auto m = s.queue.Next()) {
-        if (m->window && m->window->form) {
-            s.shift = m->shift;
-            m->window->form->WndProc(m->msg);
+void TMessageLoop::Deliver(TQueuedMessage& m) {
+    if (!m.window || !m.window->deliver) return;
+    FShift = m.shift;
+    m.window->deliver(m.msg);
+}
+
+// An exception out of one message's handling is shown, and the loop goes on
+// with the next message, as on the original platform.
+bool TMessageLoop::DispatchOne() {
+    try {
+        if (auto m = FQueue.Next()) {
+            Deliver(*m);
+            return true;
         }
-        return true;
+        return FireDueTimer();
+    } catch (const Exception& e) {
+        if (FOnException) FOnException(&e);
+    } catch (const std::exception& e) {
+        const Exception shown(e.what());
+        if (FOnException) FOnException(&shown);
     }
-    return FireDueTimer();
+    return true;
 }
 
-int MillisecondsToNextTimer() {
-    auto& timers = State().timers;
-    if (timers.empty()) return -1;
-    double first = timers.front().due;
-    for (const TimerSlot& t : timers) first = std::min(first, t.due);
-    return std::max(0, static_cast<int>(std::ceil(first - NowMs())));
-}
-
-void PostQuit() { State().quit = true; }
-
-bool TakeQuit() {
-    const bool quit = State().quit;
-    State().quit = false;
+bool TMessageLoop::TakeQuit() {
+    const bool quit = FQuit;
+    FQuit = false;
     return quit;
 }
 
-void ClearQuit() { State().quit = false; }
-
-TShiftState CurrentShiftState() { return State().shift; }
-void SetCurrentShiftState(TShiftState s) { State().shift = s; }
-
-}  // namespace message_loop
+}  // namespace vexlor

@@ -1,46 +1,89 @@
-// MessageLoop.h (internal to the layer): the one path by which SDL events,
-// paint requests and timer ticks reach the forms.
+// MessageLoop.h (internal to the layer): the one path by which input, paint
+// requests and timer ticks reach the forms, and the state it keeps (the queue,
+// the timers, the shift state of the key message being handled, the quit
+// request). The application owns the one loop; time comes from the clock it is
+// handed.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "Classes.h"
-#include "Dialogs.h"
+#include "MessageQueue.h"
 #include "Messages.h"
+#include "SysUtils.h"
 
-class TTimer;
-struct TPlatformWindow;
+namespace vexlor {
 
-namespace message_loop {
+class TMessageLoop {
+public:
+    using TClock = std::function<double()>;  // milliseconds on a steady clock
+    using TTimerKey = const void*;
 
-void RegisterWindow(TPlatformWindow* w);
-void UnregisterWindow(TPlatformWindow* w);
+    explicit TMessageLoop(TClock clock) : FClock(std::move(clock)) {}
+    void SetClock(TClock clock) { FClock = std::move(clock); }
+    double Now() const { return FClock(); }
 
-// Schedules the timer one interval from now, or drops it when it is disabled or
-// its interval is 0.
-void ScheduleTimer(TTimer* t);
-void UnscheduleTimer(TTimer* t);
+    // Where messages without a window (a request to end the program) go.
+    void SetMainWindow(HWND window) { FMainWindow = window; }
+    // Shown instead of escaping the loop, for an exception out of a handler.
+    void SetExceptionHandler(std::function<void(const Exception*)> handler) { FOnException = std::move(handler); }
 
-void Post(HWND window, const TMessage& msg);
-void RequestPaint(HWND window);
+    // Schedules the timer one interval from now, or drops it when interval is 0.
+    // interval() is read again at each tick; fire() runs the handler.
+    void ScheduleTimer(TTimerKey key, std::function<unsigned()> interval, std::function<void()> fire);
+    void UnscheduleTimer(TTimerKey key);
+    // Milliseconds until the next timer is due (0 when one is due now), or -1
+    // when no timer runs.
+    int MillisecondsToNextTimer() const;
 
-// Moves SDL's pending events into the queue; waits up to waitMs for the first
-// one when none is pending (0: no wait).
-void PumpEvents(int waitMs);
+    void Post(HWND window, const TMessage& msg, TShiftState shift = {});
+    void RequestPaint(HWND window);
+    // Drops everything pending for a window that is going away.
+    void Forget(HWND window);
+    // A message as input delivers it; a null window means the main window.
+    // While input is blocked (a modal box is open) keys, clicks and the wheel
+    // are dropped.
+    void Receive(HWND window, const TMessage& msg, TShiftState shift);
+    void SetInputBlocked(bool blocked) { FInputBlocked = blocked; }
+    bool InputBlocked() const { return FInputBlocked; }
 
-// Dispatches one pending message, or else one due timer tick; false when there
-// was nothing to do.
-bool DispatchOne();
+    // Dispatches one pending message, or else one due timer tick; false when
+    // there was nothing to do.
+    bool DispatchOne();
 
-// Milliseconds until the next timer is due (0 when one is due now), or -1 when
-// no timer runs.
-int MillisecondsToNextTimer();
+    // The quit message: the loop that next looks for messages ends.
+    void PostQuit() { FQuit = true; }
+    bool QuitPending() const { return FQuit; }
+    bool TakeQuit();
+    void ClearQuit() { FQuit = false; }
 
-// The quit message: the loop that next looks for messages ends.
-void PostQuit();
-bool TakeQuit();
-void ClearQuit();
+    // The keys and buttons held with the key message being dispatched.
+    TShiftState CurrentShiftState() const { return FShift; }
+    void SetCurrentShiftState(TShiftState s) { FShift = s; }
 
-// The keys and buttons held with the key message being dispatched.
-TShiftState CurrentShiftState();
-void SetCurrentShiftState(TShiftState s);
+private:
+    struct TTimerSlot {
+        TTimerKey key;
+        std::function<unsigned()> interval;
+        std::function<void()> fire;
+        double due;
+    };
 
-}  // namespace message_loop
+    bool FireDueTimer();
+    void Deliver(TQueuedMessage& m);
+
+    TClock FClock;
+    TMessageQueue FQueue;
+    std::vector<TTimerSlot> FTimers;
+    HWND FMainWindow = nullptr;
+    std::function<void(const Exception*)> FOnException;
+    TShiftState FShift;
+    bool FQuit = false;
+    bool FInputBlocked = false;
+};
+
+// True for the messages a modal box keeps from its owner: keys and the mouse.
+bool IsInputMessage(UINT msg);
+
+}  // namespace vexlor

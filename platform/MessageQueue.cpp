@@ -1,6 +1,9 @@
+// MessageQueue.cpp: the queue's load rules and the timers' next deadline.
 #include "MessageQueue.h"
 
 #include <algorithm>
+
+namespace vexlor {
 
 namespace {
 
@@ -55,3 +58,5 @@ double NextTimerDue(double due, double now, double interval) {
     const double next = due + interval;
     return next <= now ? now + interval : next;
 }
+
+}  // namespace vexlor

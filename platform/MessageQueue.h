@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "Classes.h"
-#include "Dialogs.h"
 #include "Messages.h"
+
+namespace vexlor {
 
 struct TQueuedMessage {
     HWND window = nullptr;
@@ -40,3 +41,5 @@ private:
 // interval later, or one interval after now when it fell behind, so a stall
 // never makes it catch up with a burst of ticks.
 double NextTimerDue(double due, double now, double interval);
+
+}  // namespace vexlor

@@ -1,15 +1,29 @@
-// Messages.h: the window message record and the message, key and flag numbers.
+// Messages.h: the handle types, the window message record and the message, key
+// and flag numbers.
 // They keep the classic desktop layout and values, so forms decode a message's
 // words exactly as they would on the original platform.
 #pragma once
 
 #include <cstdint>
 
+namespace vexlor {
+
+using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
+using DWORD = std::uint32_t;
 using UINT = std::uint32_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+
+// Handles: a window, its device context and an OpenGL rendering context. Their
+// records belong to the layer; callers only pass them around.
+struct TPlatformWindow;
+struct TDeviceContext;
+struct TRenderContext;
+using HWND = TPlatformWindow*;
+using HDC = TDeviceContext*;
+using HGLRC = TRenderContext*;
 
 struct TMessage {
     UINT Msg = 0;
@@ -114,3 +128,5 @@ constexpr WORD VK_OEM_4 = 0xDB;       // [{
 constexpr WORD VK_OEM_5 = 0xDC;       // backslash |
 constexpr WORD VK_OEM_6 = 0xDD;       // ]}
 constexpr WORD VK_OEM_7 = 0xDE;       // '"
+
+}  // namespace vexlor

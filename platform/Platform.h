@@ -10,3 +10,7 @@
 #include "Messages.h"
 #include "SysUtils.h"
 #include "Wgl.h"
+
+namespace vexlor {
+
+}  // namespace vexlor

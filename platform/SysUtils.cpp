@@ -1,8 +1,11 @@
+// SysUtils.cpp: the exception class, number formatting and file-name helpers.
 #include "SysUtils.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+namespace vexlor {
 
 namespace {
 
@@ -55,3 +58,5 @@ AnsiString ExtractFileExt(const AnsiString& FileName) {
     if (dot == AnsiString::npos || FileName[dot] != '.') return "";
     return FileName.substr(dot);
 }
+
+}  // namespace vexlor

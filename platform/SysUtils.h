@@ -4,6 +4,8 @@
 #include <exception>
 #include <string>
 
+namespace vexlor {
+
 // Text is UTF-8 throughout.
 using AnsiString = std::string;
 
@@ -25,3 +27,5 @@ AnsiString FloatToStr(long double Value);
 // The extension of the path's file name, from its last dot to the end, dot
 // included; empty when the last path component has no dot.
 AnsiString ExtractFileExt(const AnsiString& FileName);
+
+}  // namespace vexlor

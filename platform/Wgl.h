@@ -4,15 +4,9 @@
 
 #include <cstdint>
 
-#include "Dialogs.h"
+#include "Messages.h"
 
-using BYTE = std::uint8_t;
-using DWORD = std::uint32_t;
-
-struct TDeviceContext;
-struct TRenderContext;
-using HDC = TDeviceContext*;
-using HGLRC = TRenderContext*;
+namespace vexlor {
 
 struct PIXELFORMATDESCRIPTOR {
     std::uint16_t nSize;
@@ -78,3 +72,5 @@ bool wglDeleteContext(HGLRC hglrc);
 bool ShowWindow(HWND hWnd, int nCmdShow);
 // Ends the message loop with the exit code.
 void PostQuitMessage(int nExitCode);
+
+}  // namespace vexlor

@@ -13,13 +13,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-20}
 build=${VEXLOR_FUZZ_BUILD:-$root/build-fuzz}
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 if [ -z "${VEXLOR_FUZZ_BUILD:-}" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DVEXLOR_SANITIZE=ON \
     -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
 fi
 cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_load_texture fuzz_sdl_events texture_fuzz_seeds

@@ -2,58 +2,21 @@
 // straight into the RGBA buffer.
 #include "BmpReader.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cstring>
 
+namespace vexlor {
+
 namespace texture {
-
-// ---- Byte sources -----------------------------------------------------------
-
-std::span<const std::uint8_t> MemorySource::Read(std::uint64_t offset, std::size_t n) {
-    if (offset > FBytes.size() || n > FBytes.size() - offset) throw BadImage("read past the end");
-    return FBytes.subspan(static_cast<std::size_t>(offset), n);
-}
-
-FileSource::FileSource(const std::string& path) {
-    FFile = std::fopen(path.c_str(), "rb");
-    if (!FFile) throw BadImage("cannot open the file");
-    struct stat info {};
-    if (fstat(fileno(FFile), &info) != 0 || !S_ISREG(info.st_mode)) {
-        std::fclose(FFile);
-        throw BadImage("not a regular file");
-    }
-    FSize = static_cast<std::uint64_t>(info.st_size);
-    // The window is our buffer; stdio's own would only copy everything twice.
-    std::setvbuf(FFile, nullptr, _IONBF, 0);
-}
-
-FileSource::~FileSource() { std::fclose(FFile); }
-
-std::span<const std::uint8_t> FileSource::Read(std::uint64_t offset, std::size_t n) {
-    if (n > kMaxRead || offset > FSize || n > FSize - offset) throw BadImage("read past the end");
-    if (offset < FWindowStart || offset + n > FWindowStart + FWindow.size()) {
-        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxRead, FSize - offset));
-        FWindow.resize(length);
-        FWindowStart = offset;
-        if (fseeko(FFile, static_cast<off_t>(offset), SEEK_SET) != 0 ||
-            std::fread(FWindow.data(), 1, length, FFile) != length) {
-            FWindow.clear();
-            throw BadImage("cannot read the file");
-        }
-    }
-    return std::span<const std::uint8_t>(FWindow).subspan(static_cast<std::size_t>(offset - FWindowStart), n);
-}
 
 // ---- Headers ----------------------------------------------------------------
 
 namespace {
 
-[[noreturn]] void Refuse(const char* why) { throw BadImage(why); }
+[[noreturn]] void Refuse(Refusal why) { throw BadImage(why); }
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -110,7 +73,7 @@ HeaderKind KindOfHeader(std::uint32_t infoSize) {
     case 56:
     case 108:
     case 124: return HeaderKind::Windows;
-    default: Refuse("unknown header size");
+    default: Refuse(Refusal::BmpUnknownHeader);
     }
 }
 
@@ -126,13 +89,13 @@ bool ValidDepth(std::uint32_t compression, int bpp) {
 }
 
 Channel MakeChannel(std::uint32_t mask, int bpp) {
-    if (bpp == 16 && mask > 0xFFFF) Refuse("bit field outside the pixel");
+    if (bpp == 16 && mask > 0xFFFF) Refuse(Refusal::BmpBitFieldOutsidePixel);
     Channel c;
     if (mask == 0) return c;  // an absent field reads as 0
     c.mask = mask;
     c.shift = std::countr_zero(mask);
     c.max = mask >> c.shift;
-    if ((c.max & (c.max + 1)) != 0) Refuse("bit field with gaps");
+    if ((c.max & (c.max + 1)) != 0) Refuse(Refusal::BmpBitFieldGaps);
     return c;
 }
 
@@ -197,15 +160,15 @@ InfoFields ReadInfoFields(HeaderKind kind, std::uint32_t infoSize, const std::ui
 }
 
 void CheckFields(HeaderKind kind, const InfoFields& f) {
-    if (kind == HeaderKind::Os2v2 && f.compression > BI_RLE4) Refuse("OS/2 Huffman, RLE24 or unknown compression");
-    if (f.planes != 1) Refuse("planes other than 1");
-    if (!ValidDepth(f.compression, f.bitsPerPixel)) Refuse("unsupported depth or compression");
-    if (f.colorSpace == kProfileLinked || f.colorSpace == kProfileEmbedded) Refuse("colour profile");
-    if (f.width < 0 || f.height == INT_MIN) Refuse("bad size");
+    if (kind == HeaderKind::Os2v2 && f.compression > BI_RLE4) Refuse(Refusal::BmpOs2Compression);
+    if (f.planes != 1) Refuse(Refusal::BmpPlanes);
+    if (!ValidDepth(f.compression, f.bitsPerPixel)) Refuse(Refusal::BmpDepthOrCompression);
+    if (f.colorSpace == kProfileLinked || f.colorSpace == kProfileEmbedded) Refuse(Refusal::BmpColourProfile);
+    if (f.width < 0 || f.height == INT_MIN) Refuse(Refusal::BmpBadSize);
     const bool rle = f.compression == BI_RLE8 || f.compression == BI_RLE4;
-    if (rle && f.height < 0) Refuse("top-down RLE");
+    if (rle && f.height < 0) Refuse(Refusal::BmpTopDownRle);
     const std::uint64_t height = static_cast<std::uint64_t>(f.height < 0 ? -f.height : f.height);
-    if (static_cast<std::uint64_t>(f.width) * height > kMaxPixels) Refuse("picture too large");
+    if (static_cast<std::uint64_t>(f.width) * height > kMaxPixels) Refuse(Refusal::BmpTooLarge);
 }
 
 // Uncompressed rows must all be in the file; compressed data must be able to
@@ -215,28 +178,28 @@ void CheckPixelDataFits(const Layout& layout, std::uint64_t fileSize) {
     if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
         const std::uint64_t compressed = fileSize - layout.dataOffset;
         if (layout.Pixels() > std::max(kRleMinPixelAllowance, compressed * kRlePixelsPerByte))
-            Refuse("more pixels than the compressed data can paint");
+            Refuse(Refusal::BmpRleTooShort);
     } else {
         // The last row's padding may be missing: nothing reads it.
         const std::uint64_t end = layout.dataOffset + layout.Stride() * (layout.height - 1) + layout.RowBytes();
-        if (end > fileSize) Refuse("pixel data missing");
+        if (end > fileSize) Refuse(Refusal::BmpPixelDataMissing);
     }
 }
 
 Layout ReadLayout(ByteSource& source) {
     const std::uint64_t fileSize = source.Size();
-    if (fileSize > kMaxBmpFileSize) Refuse("file too large");
-    if (fileSize < kFileHeaderSize + 4) Refuse("file too short");
+    if (fileSize > kMaxBmpFileSize) Refuse(Refusal::BmpFileTooLarge);
+    if (fileSize < kFileHeaderSize + 4) Refuse(Refusal::BmpFileTooShort);
 
     std::array<std::uint8_t, kMaxHeadSize> head{};
     const auto headBytes = source.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kMaxHeadSize)));
     std::copy(headBytes.begin(), headBytes.end(), head.begin());
     const std::size_t available = headBytes.size();
 
-    if (head[0] != 'B' || head[1] != 'M') Refuse("not a bitmap");
+    if (head[0] != 'B' || head[1] != 'M') Refuse(Refusal::BmpNotBitmap);
     const std::uint32_t infoSize = U32(&head[14]);
     const HeaderKind kind = KindOfHeader(infoSize);
-    if (kFileHeaderSize + infoSize > available) Refuse("truncated header");
+    if (kFileHeaderSize + infoSize > available) Refuse(Refusal::BmpTruncatedHeader);
     const std::uint8_t* info = &head[kFileHeaderSize];
     const InfoFields fields = ReadInfoFields(kind, infoSize, info);
     CheckFields(kind, fields);
@@ -255,11 +218,11 @@ Layout ReadLayout(ByteSource& source) {
     if (layout.compression == BI_BITFIELDS || layout.compression == BI_ALPHABITFIELDS) {
         if (infoSize == 40) {
             paletteStart += layout.compression == BI_ALPHABITFIELDS ? 16 : 12;
-            if (paletteStart > available) Refuse("truncated bit fields");
+            if (paletteStart > available) Refuse(Refusal::BmpTruncatedBitFields);
         }
         masks = info + 40;
     }
-    if (layout.dataOffset < paletteStart || layout.dataOffset > fileSize) Refuse("bad pixel data offset");
+    if (layout.dataOffset < paletteStart || layout.dataOffset > fileSize) Refuse(Refusal::BmpBadDataOffset);
 
     if (layout.bitsPerPixel <= 8) {
         ReadPalette(source, layout, paletteStart, fields.colorsUsed, kind == HeaderKind::Os2v1 ? 3 : 4);
@@ -456,3 +419,5 @@ Picture DecodeBmp(std::span<const std::uint8_t> bytes) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor

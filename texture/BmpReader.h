@@ -11,60 +11,15 @@
 // make us allocate only what the file's own bytes could fill.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <span>
-#include <string>
-#include <vector>
 
+#include "ByteSource.h"
 #include "Picture.h"
 
+namespace vexlor {
+
 namespace texture {
-
-// Random access to the bytes of a file: the decoder streams pixel data through
-// a window instead of holding the whole file, so a large 24-bit file costs
-// little more than its RGBA buffer.
-class ByteSource {
-public:
-    // The decoder never asks for more than this at once.
-    static constexpr std::size_t kMaxRead = std::size_t{1} << 20;
-
-    virtual ~ByteSource() = default;
-    virtual std::uint64_t Size() const = 0;
-    // n bytes from offset, with n <= kMaxRead and offset + n <= Size(). The span
-    // stays valid until the next call. Throws BadImage when the bytes cannot be read.
-    virtual std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t n) = 0;
-};
-
-class MemorySource final : public ByteSource {
-public:
-    explicit MemorySource(std::span<const std::uint8_t> bytes) : FBytes(bytes) {}
-    std::uint64_t Size() const override { return FBytes.size(); }
-    std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t n) override;
-
-private:
-    std::span<const std::uint8_t> FBytes;
-};
-
-// A regular file, read through a window of kMaxRead bytes.
-class FileSource final : public ByteSource {
-public:
-    // Throws BadImage when the path does not name a readable regular file.
-    explicit FileSource(const std::string& path);
-    ~FileSource() override;
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-
-    std::uint64_t Size() const override { return FSize; }
-    std::span<const std::uint8_t> Read(std::uint64_t offset, std::size_t n) override;
-
-private:
-    std::FILE* FFile = nullptr;
-    std::uint64_t FSize = 0;
-    std::vector<std::uint8_t> FWindow;
-    std::uint64_t FWindowStart = 0;
-};
 
 // No picture we accept needs a bigger file: 2^28 pixels of 4 bytes, plus room
 // for headers, palette and a gap before the pixel data.
@@ -82,3 +37,5 @@ Picture DecodeBmp(ByteSource& source);
 Picture DecodeBmp(std::span<const std::uint8_t> bytes);
 
 }  // namespace texture
+
+}  // namespace vexlor

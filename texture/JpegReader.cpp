@@ -3,23 +3,26 @@
 // libjpeg reports fatal errors through error_exit, whose default ends the
 // process; ours jumps back to DecodeWith, which throws once libjpeg's frames are
 // gone. Nothing between the setjmp and a jump may own resources: the session
-// that holds them lives on the heap and is released by its destructor.
+// that holds them lives on the heap and is released by its destructor. For the
+// same reason no C++ exception may cross libjpeg's frames: the source manager
+// catches the byte source's and jumps instead.
 #include "JpegReader.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 #if !defined(JCS_EXTENSIONS)
 #error "the JPEG reader needs libjpeg-turbo's RGBA output"
 #endif
 
+namespace vexlor {
 namespace texture {
 namespace {
 
@@ -32,53 +35,145 @@ struct Session {
     jpeg_decompress_struct cinfo{};
     ErrorManager error{};
     jpeg_progress_mgr progress{};
+    jpeg_source_mgr source{};
+    ByteSource* bytes = nullptr;
+    std::uint64_t nextOffset = 0;  // the file offset just past what libjpeg was handed
+    std::optional<Refusal> refusal;  // set when we, not libjpeg, stop the decoding
     Picture picture;
-    std::FILE* file = nullptr;                 // the source: a file ...
-    std::span<const std::uint8_t> memory;      // ... or bytes in memory
-    std::uint64_t inputSize = 0;
 
-    ~Session() {
-        jpeg_destroy_decompress(&cinfo);
-        if (file) std::fclose(file);
-    }
+    ~Session() { jpeg_destroy_decompress(&cinfo); }
 };
+
+Session& SessionOf(j_decompress_ptr cinfo) { return *static_cast<Session*>(cinfo->client_data); }
 
 [[noreturn]] void JumpBack(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+[[noreturn]] void Stop(j_decompress_ptr cinfo, Refusal why) {
+    SessionOf(cinfo).refusal = why;
+    JumpBack(reinterpret_cast<j_common_ptr>(cinfo));
 }
 
 void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
 
 void LimitScans(j_common_ptr cinfo) {
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) JumpBack(cinfo);
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number > kMaxJpegScans) Stop(d, Refusal::JpegTooManyScans);
+}
+
+// ---- Source manager over a ByteSource -----------------------------------------
+
+const JOCTET kFakeEoi[2] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+// Hands libjpeg the next window of the file. At the end it inserts an end of
+// image after a warning, as libjpeg's own file source does, so a cut file is
+// completed rather than refused.
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    Session& s = SessionOf(cinfo);
+    const std::uint64_t size = s.bytes->Size();
+    const std::uint64_t left = s.nextOffset < size ? size - s.nextOffset : 0;
+    if (left == 0) {
+        if (s.nextOffset == 0) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        cinfo->src->next_input_byte = kFakeEoi;
+        cinfo->src->bytes_in_buffer = sizeof kFakeEoi;
+        return TRUE;
+    }
+    std::span<const std::uint8_t> window;
+    bool failed = false;
+    try {
+        window = s.bytes->Read(s.nextOffset, static_cast<std::size_t>(std::min<std::uint64_t>(left, ByteSource::kMaxRead)));
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) Stop(cinfo, Refusal::CannotRead);  // outside the handler: a jump must not leave it
+    s.nextOffset += window.size();
+    cinfo->src->next_input_byte = window.data();
+    cinfo->src->bytes_in_buffer = window.size();
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    jpeg_source_mgr& src = *cinfo->src;
+    const auto n = static_cast<std::uint64_t>(count);
+    if (n <= src.bytes_in_buffer) {
+        src.next_input_byte += n;
+        src.bytes_in_buffer -= static_cast<std::size_t>(n);
+    } else {
+        SessionOf(cinfo).nextOffset += n - src.bytes_in_buffer;
+        src.bytes_in_buffer = 0;
+    }
+}
+
+void UseSource(Session& s) {
+    s.source.init_source = InitSource;
+    s.source.fill_input_buffer = FillInputBuffer;
+    s.source.skip_input_data = SkipInputData;
+    s.source.resync_to_restart = jpeg_resync_to_restart;
+    s.source.term_source = TermSource;
+    s.cinfo.src = &s.source;
+}
+
+// ---- Colours ------------------------------------------------------------------
+
+bool IsInk(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
+
+// libjpeg gives CMYK (YCCK turned into CMYK) but no RGB for it. CMYK JPEGs
+// come from Adobe's software, which stores every ink inverted (255 is none),
+// and readers take files without its marker the same way, so we do too. A
+// component's light is what its ink and the black let through.
+void InkToRgba(std::uint8_t* p, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const unsigned black = p[3];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * black + 127) / 255);
+        p[3] = 255;
+    }
+}
+
+// ---- Decoding -----------------------------------------------------------------
+
+Refusal ReasonOf(const Session& s) {
+    if (s.refusal) return *s.refusal;
+    switch (s.error.pub.msg_code) {
+    case JERR_INPUT_EMPTY: return Refusal::JpegEmpty;
+    case JERR_NO_SOI: return Refusal::JpegNotJpeg;
+    case JERR_NO_IMAGE: return Refusal::JpegNoPicture;
+    case JERR_NO_BACKING_STORE: return Refusal::JpegMemoryLimit;
+    case JERR_OUT_OF_MEMORY: return Refusal::JpegOutOfMemory;
+    case JERR_CONVERSION_NOTIMPL: return Refusal::JpegUnsupportedColours;
+    default: return Refusal::JpegCorrupt;
+    }
 }
 
 // Everything libjpeg may jump out of. Only trivially destructible locals here.
 void Decode(Session& s) {
     jpeg_decompress_struct* cinfo = &s.cinfo;
     jpeg_create_decompress(cinfo);
+    cinfo->client_data = &s;
     s.progress.progress_monitor = LimitScans;
     cinfo->progress = &s.progress;
-    if (s.file) {
-        jpeg_stdio_src(cinfo, s.file);
-    } else {
-        jpeg_mem_src(cinfo, s.memory.data(), static_cast<unsigned long>(s.memory.size()));
-    }
+    UseSource(s);
 
     jpeg_read_header(cinfo, TRUE);
     const std::uint64_t pixels = std::uint64_t{cinfo->image_width} * cinfo->image_height;
-    if (pixels > kMaxPixels || pixels > std::max(kJpegMinPixelAllowance, s.inputSize * kJpegPixelsPerByte))
-        JumpBack(reinterpret_cast<j_common_ptr>(cinfo));
+    if (pixels > kMaxPixels) Stop(cinfo, Refusal::JpegTooLarge);
 
     // RGBA output is libjpeg's RGB conversion with a constant 255 byte added, so
-    // rows land in the texture buffer with no copy of our own.
-    cinfo->out_color_space = JCS_EXT_RGBA;
+    // rows land in the texture buffer with no copy of our own; CMYK has four
+    // bytes a pixel too and is turned into RGBA in place.
+    const bool ink = IsInk(cinfo->jpeg_color_space);
+    cinfo->out_color_space = ink ? JCS_CMYK : JCS_EXT_RGBA;
     cinfo->dct_method = JDCT_FLOAT;
-    // A progressive picture keeps every coefficient: 2 bytes a sample, at most
-    // three full-size components, that is 6 bytes a pixel. Twice the output
-    // covers that; the constant covers padding and the small buffers.
-    cinfo->mem->max_memory_to_use = static_cast<long>(2 * 4 * pixels + (16L << 20));
+    // libjpeg's whole-image buffers are laid out here, within the allowance,
+    // before the pixel buffer exists: a file that would need more is refused
+    // having cost little.
+    cinfo->mem->max_memory_to_use = static_cast<long>(JpegMemoryAllowance(pixels));
 
     jpeg_start_decompress(cinfo);
     const JDIMENSION width = cinfo->output_width;
@@ -91,40 +186,40 @@ void Decode(Session& s) {
         const JDIMENSION first = cinfo->output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kMaxRowsPerCall, height - first);
         for (JDIMENSION i = 0; i < count; ++i) rows[i] = base + std::size_t{first + i} * width * 4;
-        jpeg_read_scanlines(cinfo, rows, count);
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, count);
+        if (ink) InkToRgba(rows[0], std::size_t{got} * width);
     }
     jpeg_finish_decompress(cinfo);
     s.picture.width = static_cast<int>(width);
     s.picture.height = static_cast<int>(height);
 }
 
-Picture DecodeWith(std::unique_ptr<Session> s) {
+Picture DecodeWith(ByteSource& bytes) {
+    auto s = std::make_unique<Session>();
+    s->bytes = &bytes;
     s->cinfo.err = jpeg_std_error(&s->error.pub);
     s->error.pub.error_exit = JumpBack;
     s->error.pub.emit_message = IgnoreMessage;
     s->error.pub.output_message = IgnoreOutput;
-    if (setjmp(s->error.jump)) throw BadImage("JPEG decoding failed");
+    if (setjmp(s->error.jump)) throw BadImage(ReasonOf(*s));
     Decode(*s);
     return std::move(s->picture);
 }
 
 }  // namespace
 
-Picture DecodeJpegFile(const std::string& path) {
-    auto s = std::make_unique<Session>();
-    s->file = std::fopen(path.c_str(), "rb");
-    if (!s->file) throw BadImage("cannot open the file");
-    struct stat info {};
-    if (fstat(fileno(s->file), &info) != 0) throw BadImage("cannot read the file");
-    s->inputSize = static_cast<std::uint64_t>(info.st_size);
-    return DecodeWith(std::move(s));
+std::uint64_t JpegMemoryAllowance(std::uint64_t pixels) {
+    const std::uint64_t buffer = 4 * pixels;
+    const std::uint64_t besideBuffer = buffer < kMaxLoadBytes ? kMaxLoadBytes - buffer : 0;
+    return std::max(kJpegMinMemory, std::min(2 * buffer, besideBuffer));
 }
 
+Picture DecodeJpeg(ByteSource& source) { return DecodeWith(source); }
+
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes) {
-    auto s = std::make_unique<Session>();
-    s->memory = bytes;
-    s->inputSize = bytes.size();
-    return DecodeWith(std::move(s));
+    MemorySource source(bytes);
+    return DecodeWith(source);
 }
 
 }  // namespace texture
+}  // namespace vexlor

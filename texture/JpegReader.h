@@ -3,15 +3,16 @@
 //
 // Fatal decoder errors are refused; warnings are not: data that ends early
 // still gives a picture, completed the way libjpeg completes it. Grayscale
-// files come out with R = G = B.
+// files come out with R = G = B; CMYK and YCCK files are turned into RGB.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 
+#include "ByteSource.h"
 #include "Picture.h"
 
+namespace vexlor {
 namespace texture {
 
 // A progressive file with more scans than this is refused: each scan walks the
@@ -20,16 +21,18 @@ namespace texture {
 // stay far below 100; a file needing more than this cap is hostile.
 inline constexpr int kMaxJpegScans = 100;
 
-// A complete Huffman-coded picture needs at least one bit per 8 x 8 block (its
-// DC code), so 512 pixels per byte. A file may claim eight times that, which
-// still lets a file cut far short of its end give a picture; a tiny header
-// claiming a huge picture is refused before libjpeg allocates anything.
-inline constexpr std::uint64_t kJpegPixelsPerByte = 4096;
-// Pictures up to this size are accepted from any file.
-inline constexpr std::uint64_t kJpegMinPixelAllowance = std::uint64_t{1} << 20;
+// libjpeg may hold up to twice the RGBA buffer (a progressive picture keeps
+// every coefficient, 6 bytes a pixel at most for three full-size components),
+// but never so much that it and the buffer together pass kMaxLoadBytes, and at
+// least this much, which covers any picture a GL 1.1 texture could hold.
+inline constexpr std::uint64_t kJpegMinMemory = std::uint64_t{64} << 20;
+
+// What libjpeg may allocate for a picture of this many pixels.
+std::uint64_t JpegMemoryAllowance(std::uint64_t pixels);
 
 // Throw BadImage for a file that cannot be read or decoded.
-Picture DecodeJpegFile(const std::string& path);
+Picture DecodeJpeg(ByteSource& source);
 Picture DecodeJpeg(std::span<const std::uint8_t> bytes);
 
 }  // namespace texture
+}  // namespace vexlor

@@ -6,13 +6,21 @@
 #include <cstdint>
 #include <memory>
 
+#include "Refusal.h"
 #include "SysUtils.h"
+
+namespace vexlor {
 
 namespace texture {
 
 // Neither reader accepts more than 16384 x 16384 pixels: the RGBA buffer alone
 // would then pass 1 GiB, and no texture of that size fits a GL 1.1 context.
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
+
+// Reading one picture holds at most this much, whatever the file claims: the
+// largest RGBA buffer (1 GiB) and half as much again for the decoder's own
+// buffers. A file needing more is refused before its buffer is allocated.
+inline constexpr std::uint64_t kMaxLoadBytes = std::uint64_t{3} << 29;
 
 // A decoded picture: width x height pixels, rows top first, no gap between rows.
 struct Picture {
@@ -31,10 +39,15 @@ constexpr unsigned int PackRGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b) 
     }
 }
 
-// Raised by the readers for every file they cannot or will not decode.
+// Raised by the readers for every file they cannot or will not decode, with
+// the reason.
 class BadImage : public Exception {
 public:
-    using Exception::Exception;
+    explicit BadImage(Refusal reason) : Exception(RefusalText(reason)), FReason(reason) {}
+    Refusal Reason() const { return FReason; }
+
+private:
+    Refusal FReason;
 };
 
 // A buffer of n pixels from array new, as the loader's callers release it.
@@ -44,3 +57,5 @@ inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
 }
 
 }  // namespace texture
+
+}  // namespace vexlor

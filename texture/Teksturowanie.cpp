@@ -1,33 +1,76 @@
 // Teksturowanie.cpp: choice of reader and the one failure path.
 #include "Teksturowanie.h"
 
+#include <new>
+#include <optional>
+
 #include "BmpReader.h"
 #include "Dialogs.h"
 #include "JpegReader.h"
+#include "PictureFile.h"
 
+namespace vexlor {
+
+namespace texture {
 namespace {
+
+enum class Format { Bmp, Jpeg };
 
 bool IsJpegExtension(const AnsiString& ext) { return ext == ".jpg" || ext == ".jpe" || ext == ".jpeg"; }
 
-texture::Picture ReadPicture(const AnsiString& fileName) {
-    if (IsJpegExtension(ExtractFileExt(fileName))) return texture::DecodeJpegFile(fileName);
-    texture::FileSource source(fileName);
-    return texture::DecodeBmp(source);
+Format FormatByName(const std::string& path) { return IsJpegExtension(ExtractFileExt(path)) ? Format::Jpeg : Format::Bmp; }
+
+// The format the first bytes plainly announce, if any.
+std::optional<Format> FormatBySignature(ByteSource& source) {
+    if (source.Size() < 3) return std::nullopt;
+    const auto head = source.Read(0, 3);
+    if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Format::Jpeg;
+    if (head[0] == 'B' && head[1] == 'M') return Format::Bmp;
+    return std::nullopt;
+}
+
+Picture Decode(Format format, ByteSource& source) { return format == Format::Jpeg ? DecodeJpeg(source) : DecodeBmp(source); }
+
+Picture ReadWithFallback(const std::string& path) {
+    FileSource source(path);
+    const Format named = FormatByName(path);
+    std::optional<Format> announced;
+    try {
+        return Decode(named, source);
+    } catch (const BadImage&) {
+        announced = FormatBySignature(source);
+        if (!announced || *announced == named) throw;
+    }
+    return Decode(*announced, source);
 }
 
 }  // namespace
 
-unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
-    texture::Picture picture;
+std::variant<Picture, Refusal> ReadPictureFile(const std::string& path) {
     try {
-        picture = ReadPicture(FileName);
+        return ReadWithFallback(path);
+    } catch (const BadImage& e) {
+        return e.Reason();
+    } catch (const std::bad_alloc&) {
+        return Refusal::OutOfMemory;
     } catch (...) {
-        // Every cause, a missing file or a hostile one, out of memory included,
-        // gets the same words: the user can only replace the file.
-        ShowMessage("Brak pliku tekstury " + FileName);
-        return nullptr;
+        return Refusal::Unexpected;
     }
-    Width = picture.width;
-    Height = picture.height;
-    return picture.pixels.release();
 }
+
+}  // namespace texture
+
+unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
+    auto result = texture::ReadPictureFile(FileName);
+    if (auto* picture = std::get_if<texture::Picture>(&result)) {
+        Width = picture->width;
+        Height = picture->height;
+        return picture->pixels.release();
+    }
+    // Every cause, a missing file or a hostile one, out of memory included,
+    // gets the same words: the user can only replace the file.
+    ShowMessage("Brak pliku tekstury " + FileName);
+    return nullptr;
+}
+
+}  // namespace vexlor

@@ -19,10 +19,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "PlatformWindow.h"
 #include "SdlTestEvents.h"
 #include "TestSeams.h"
 #include "Unit1.h"
+
+using namespace vexlor;
 
 namespace {
 
@@ -168,7 +169,7 @@ BENCHMARK(BM_SpinTickRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 // them during a stall; then the release.
 void BM_MoveBurstDrain(benchmark::State& state) {
     TBenchForm* form = NewForm();
-    const Uint32 window = SDL_GetWindowID(form->Handle()->sdl);
+    const Uint32 window = platform_testing::WindowEventId(form->Handle());
     double frameMs = 0;
     {
         const auto t = Clock::now();

@@ -26,6 +26,8 @@
 #include "Teksturowanie.h"
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 constexpr int kSide = 4096;
@@ -165,7 +167,9 @@ public:
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
                 FMedians[r.run_name.function_name] = r.GetAdjustedRealTime();
-            if (r.run_name.function_name.rfind("BM_PeakMemory", 0) == 0 && r.counters.count("x_buffer"))
+            // With repetitions, the median's figure; the spread's would read as 0.
+            const bool figure = r.run_type != Run::RT_Aggregate || r.aggregate_name == "median";
+            if (figure && r.run_name.function_name.rfind("BM_PeakMemory", 0) == 0 && r.counters.count("x_buffer"))
                 FPeaks[r.run_name.function_name] = r.counters.at("x_buffer").value;
         }
         ConsoleReporter::ReportRuns(runs);

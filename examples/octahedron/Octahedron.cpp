@@ -4,7 +4,9 @@
 //   S  spin on or off        W  wire frame on or off
 #include <GL/gl.h>
 
-#include "Vexlor.h"
+#include <vexlor/Vexlor.h>
+
+using namespace vexlor;
 
 class TOctahedronForm : public TVexlor {
 public:

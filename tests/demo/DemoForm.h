@@ -11,6 +11,8 @@
 #include "Unit1.h"
 #include "VexlorTestSupport.h"
 
+using namespace vexlor;
+
 class TProbeForm1 : public TForm1 {
 public:
     using TForm1::TForm1;

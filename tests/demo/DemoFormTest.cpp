@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "DemoForm.h"
+#include "SdlTestEvents.h"
+
+using namespace vexlor;
 
 using namespace vexlor_test;
 using Floats = std::array<GLfloat, 4>;
@@ -130,6 +133,52 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"withDoubleClick", 'A', TShiftState() << ssDouble, 0, 1},
                     KeyCase{"shiftedPlus", VK_OEM_PLUS, TShiftState() << ssShift, 0, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// Real key events through the application's own loop: the modifiers and
+// buttons held reach the key handler with the key, and keep its command from
+// running.
+TEST_F(DemoFormFixture, HeldModifiersTravelWithRealKeyEventsThroughTheLoop) {
+    struct Case {
+        const char* name;
+        SDL_Scancode key;
+        Uint16 mod;
+        bool leftButtonHeld;
+        TShiftStateFlag held;
+    };
+    const Case cases[] = {
+        {"Shift+1", SDL_SCANCODE_1, KMOD_LSHIFT, false, ssShift},
+        {"Ctrl+B", SDL_SCANCODE_B, KMOD_LCTRL, false, ssCtrl},
+        {"N during a left drag", SDL_SCANCODE_N, KMOD_NONE, true, ssLeft},
+    };
+    const Uint32 window = platform_testing::WindowEventId(form->Handle());
+    ASSERT_NE(window, 0u);
+    std::vector<TShiftState> received;
+    const TKeyEvent handler = form->OnKeyDown;
+    form->OnKeyDown = [&](TObject* sender, WORD& key, TShiftState shift) {
+        received.push_back(shift);
+        handler(sender, key, shift);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        received.clear();
+        const auto lights = EnabledLights();
+        const bool blending = Enabled(GL_BLEND);
+        const bool room = form->FNieruchomyPokoj;
+        std::vector<SDL_Event> events;
+        if (c.leftButtonHeld) events.push_back(ButtonEvent(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, 10, 10));
+        events.push_back(KeyEvent(SDL_KEYDOWN, window, c.key, c.mod));
+        events.push_back(KeyEvent(SDL_KEYUP, window, c.key, c.mod));
+        if (c.leftButtonHeld) events.push_back(ButtonEvent(SDL_MOUSEBUTTONUP, window, SDL_BUTTON_LEFT, 10, 10));
+        for (SDL_Event& e : events) SDL_PushEvent(&e);
+        Application->ProcessMessages();
+
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_TRUE(received[0].Contains(c.held));
+        EXPECT_EQ(EnabledLights(), lights);
+        EXPECT_EQ(Enabled(GL_BLEND), blending);
+        EXPECT_EQ(form->FNieruchomyPokoj, room);
+    }
+}
 
 TEST_F(DemoFormFixture, AntialiasingSwitchesAllThreeTogether) {
     Press('A');

@@ -2,10 +2,13 @@
 // Set VEXLOR_DUMP_DIR to keep each picture as a PPM file for a look.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
 #include "DemoForm.h"
+
+using namespace vexlor;
 
 using namespace vexlor_test;
 
@@ -171,3 +174,119 @@ TEST_F(DemoTexturedPicture, FrontFaceShowsThePictureTheRightWayUp) {
         EXPECT_EQ(p.b > 150, c.blue) << c.name << ": " << p.r << "," << p.g << "," << p.b;
     }
 }
+
+namespace {
+
+// The room box is drawn before texturing is switched on: with a picture bound
+// its walls look exactly as they do with none.
+TEST_F(DemoTexturedPicture, RoomBoxStaysPlainBlueWithAPictureLoaded) {
+    form->FNieruchomyPokoj = true;
+    GLint picture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &picture);
+    ASSERT_NE(picture, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);  // no picture: an empty texture object textures nothing
+    const Frame plain = Render("room-without-picture");
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(picture));
+    const Frame f = Render("room-with-picture");
+    for (auto [x, y] : {std::pair{2, 2}, {f.width - 3, 2}, {2, f.height - 3}, {f.width - 3, f.height - 3}}) {
+        const Rgb c = f.At(x, y), expected = plain.At(x, y);
+        EXPECT_EQ(c.r, 0) << "corner " << x << "," << y;
+        EXPECT_EQ(c.g, 0) << "corner " << x << "," << y;
+        EXPECT_GT(c.b, 100) << "corner " << x << "," << y;
+        EXPECT_NEAR(c.b, expected.b, 1) << "corner " << x << "," << y;
+    }
+}
+
+int WhitePixels(const Frame& f) {
+    int white = 0;
+    for (int y = 0; y < f.height; ++y)
+        for (int x = 0; x < f.width; ++x) {
+            const Rgb c = f.At(x, y);
+            if (std::min({c.r, c.g, c.b}) >= 250) ++white;
+        }
+    return white;
+}
+
+// No texel of the picture is white, so white pixels on the textured cube are
+// the highlight added after texturing; tinted by the picture it would never
+// reach white.
+TEST_F(DemoTexturedPicture, HighlightStaysWhiteOverThePicture) {
+    form->SetNatezenieSwiatlaOtoczenia(0);
+    EXPECT_GT(WhitePixels(Render("textured-highlight", 0, 22.5f)), 500);
+    EXPECT_EQ(WhitePixels(Render("textured-no-highlight", 0, 60)), 0);
+}
+
+// The cube's faces as drawn, each by the axis it lies across and its side, with
+// the picture's coordinates (s, t) at each corner: the picture upright on the
+// four sides seen from outside, and on the top and bottom as they are turned.
+struct FaceCorner {
+    int x, y, z;
+    float s, t;
+};
+struct CubeFaceCorners {
+    const char* name;
+    int axis, side;
+    FaceCorner corners[4];
+};
+const CubeFaceCorners kCubeFaces[] = {
+    {"back", 2, -1, {{-1, -1, -1, 1, 1}, {-1, 1, -1, 1, 0}, {1, 1, -1, 0, 0}, {1, -1, -1, 0, 1}}},
+    {"front", 2, 1, {{-1, -1, 1, 0, 1}, {1, -1, 1, 1, 1}, {1, 1, 1, 1, 0}, {-1, 1, 1, 0, 0}}},
+    {"right", 0, 1, {{1, -1, 1, 0, 1}, {1, 1, 1, 0, 0}, {1, 1, -1, 1, 0}, {1, -1, -1, 1, 1}}},
+    {"left", 0, -1, {{-1, -1, 1, 1, 1}, {-1, 1, 1, 1, 0}, {-1, 1, -1, 0, 0}, {-1, -1, -1, 0, 1}}},
+    {"top", 1, 1, {{-1, 1, 1, 1, 1}, {1, 1, 1, 1, 0}, {1, 1, -1, 0, 0}, {-1, 1, -1, 0, 1}}},
+    {"bottom", 1, -1, {{-1, -1, 1, 1, 1}, {1, -1, 1, 1, 0}, {1, -1, -1, 0, 0}, {-1, -1, -1, 0, 1}}},
+};
+
+// The scene drawn through a box projection of half-size 2 with no camera, so
+// that feedback positions turn back into model positions; every corner of
+// every face must carry the picture coordinates above.
+TEST_F(DemoTexturedPicture, EveryCubeFaceCarriesThePictureAsTheCubeTurnsIt) {
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(-2, 2, -2, 2, -2, 2);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const std::vector<FeedbackPolygon> polygons = CapturePolygons([&] {
+        glEnable(GL_TEXTURE_2D);
+        form->DrawScene();
+        glDisable(GL_TEXTURE_2D);
+    });
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto model = [&](const FeedbackVertex& v) {
+        return std::array<double, 3>{2 * ((v.x - viewport[0]) * 2 / viewport[2] - 1),
+                                     2 * ((v.y - viewport[1]) * 2 / viewport[3] - 1), -2 * (2 * v.z - 1)};
+    };
+    bool seen[6][4] = {};
+    for (const FeedbackPolygon& polygon : polygons) {
+        ASSERT_GE(polygon.size(), 3u);
+        // The face is the one whose axis all the polygon's corners share.
+        const CubeFaceCorners* face = nullptr;
+        for (const CubeFaceCorners& f : kCubeFaces) {
+            bool onFace = true;
+            for (const FeedbackVertex& v : polygon) onFace = onFace && std::fabs(model(v)[f.axis] - f.side) < 1e-3;
+            if (onFace) face = &f;
+        }
+        ASSERT_NE(face, nullptr) << "a polygon off the cube's faces";
+        for (const FeedbackVertex& v : polygon) {
+            const auto p = model(v);
+            const FaceCorner* corner = nullptr;
+            for (const FaceCorner& c : face->corners)
+                if (std::fabs(p[0] - c.x) < 1e-3 && std::fabs(p[1] - c.y) < 1e-3 && std::fabs(p[2] - c.z) < 1e-3)
+                    corner = &c;
+            ASSERT_NE(corner, nullptr) << face->name << ": a vertex off the face's corners";
+            EXPECT_FLOAT_EQ(v.str[0], corner->s) << face->name << " at " << corner->x << "," << corner->y << "," << corner->z;
+            EXPECT_FLOAT_EQ(v.str[1], corner->t) << face->name << " at " << corner->x << "," << corner->y << "," << corner->z;
+            seen[face - kCubeFaces][corner - face->corners] = true;
+        }
+    }
+    for (int f = 0; f < 6; ++f)
+        for (int c = 0; c < 4; ++c) EXPECT_TRUE(seen[f][c]) << kCubeFaces[f].name << " corner " << c << " drawn";
+}
+
+}  // namespace

@@ -67,8 +67,8 @@ LC_ALL=C awk 'BEGIN {srand(7); for (i = 0; i < 100; i++) printf "%c", 1 + int(ra
     >"$workdir/noise/tekstura.bmp"
 without_picture "tekstura.bmp of 100 random bytes" "$workdir/noise"
 
-convert -size 64x64 xc:orange "jpg:$workdir/jpeg/tekstura.bmp"
-without_picture "a JPEG picture named tekstura.bmp" "$workdir/jpeg"
+convert -size 64x64 xc:orange "png:$workdir/jpeg/tekstura.bmp"
+without_picture "a PNG picture named tekstura.bmp" "$workdir/jpeg"
 
 # The shipped picture: straight to the window, and no box after it.
 start_demo

@@ -7,6 +7,8 @@
 
 #include "TestForm.h"
 
+using namespace vexlor;
+
 using namespace vexlor_test;
 
 namespace {
@@ -106,11 +108,14 @@ TEST_F(FormFixture, LightingSetUpIsReappliedByEveryResize) {
 }
 
 TEST_F(FormFixture, TexturingIsOnOnlyWhileTheSceneIsDrawn) {
+    // A viewer may leave texturing on before its first frame (the demo does
+    // while loading its picture); every frame after it switches it on itself.
     glEnable(GL_TEXTURE_2D);
     Send(Msg(WM_PAINT));
-    EXPECT_EQ(form->frames, 1);
-    EXPECT_TRUE(form->textureOnInScene);
     EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+    Send(Msg(WM_PAINT));
+    EXPECT_FALSE(Enabled(GL_TEXTURE_2D));
+    EXPECT_EQ(form->texturedScenes, (std::vector<bool>{true, true})) << "the second frame's scene is textured too";
 }
 
 TEST_F(FormFixture, FrameClearsToTheBackgroundAndPlacesTheCamera) {
@@ -147,6 +152,50 @@ TEST_F(FormFixture, FrameClearsToTheBackgroundAndPlacesTheCamera) {
     EXPECT_NEAR(m[14], -7, 1e-6);
     EXPECT_NEAR(m[0], 0, 1e-6) << "turned by 90 degrees about y";
     EXPECT_NEAR(m[2], -1, 1e-6);
+}
+
+// 4 × 4 matrices as OpenGL keeps them, column by column.
+using Matrix = std::array<double, 16>;
+
+Matrix Multiply(const Matrix& a, const Matrix& b) {
+    Matrix m{};
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) m[col * 4 + row] += a[k * 4 + row] * b[col * 4 + k];
+    return m;
+}
+
+Matrix Translation(double x, double y, double z) { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1}; }
+
+Matrix RotationAboutY(double degrees) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    return {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1};
+}
+
+Matrix RotationAboutX(double degrees) {
+    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
+    return {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1};
+}
+
+TEST_F(FormFixture, SceneIsTurnedAboutXThenAboutYThenMovedThenViewed) {
+    form->FR = 7;
+    form->FPhi = 30;
+    form->FDragPhi = 10;
+    form->FTheta = 20;
+    form->FDragTheta = 5;
+    form->FX = 1;
+    form->FDragX = 0.5f;
+    form->FY = -2;
+    form->FDragY = 0.25f;
+    form->DrawFrame();
+    Matrix drawn;
+    glGetDoublev(GL_MODELVIEW_MATRIX, drawn.data());
+
+    // The eye on the z axis at distance R looking at the origin, then the
+    // translation, the turn about y and, applied to the vertex first, about x.
+    const Matrix expected = Multiply(Multiply(Translation(0, 0, -7), Translation(1.5, -1.75, 0)),
+                                     Multiply(RotationAboutY(40), RotationAboutX(25)));
+    for (int i = 0; i < 16; ++i) EXPECT_NEAR(drawn[i], expected[i], 1e-5) << "element " << i;
 }
 
 TEST_F(FormFixture, AmbientWriterClampsStoresAndRelights) {
@@ -216,6 +265,49 @@ TEST_F(FormFixture, RoomBoxIsFixedInFrontOfTheViewer) {
     }
     EXPECT_EQ(corners[0].b, corners[1].b);
     EXPECT_EQ(corners[0].b, corners[2].b);
+}
+
+// The room as drawn, read back through feedback mode: each vertex in eye
+// coordinates, undone from the projection, with the camera turned and moved to
+// show the room does not follow it.
+TEST_F(FormFixture, RoomBackWallIsSixUnitsWideAtItsDepthAndNothingLiesBeyond) {
+    form->SetClientWidth(800);
+    form->SetClientHeight(600);
+    Send(Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(800, 600)));
+    form->SetNieruchomyPokoj(true);
+    form->FR = 4;
+    form->FPhi = 50;
+    form->FTheta = -30;
+    form->FX = 1.5f;
+    const std::vector<FeedbackPolygon> polygons = CapturePolygons([&] { form->DrawFrame(); });
+    ASSERT_FALSE(polygons.empty());
+
+    GLdouble p[16];
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    auto eyeX = [&](const FeedbackVertex& v) { return ((v.x - viewport[0]) * 2 / viewport[2] - 1) * v.w / p[0]; };
+    auto eyeY = [&](const FeedbackVertex& v) { return ((v.y - viewport[1]) * 2 / viewport[3] - 1) * v.w / p[5]; };
+
+    constexpr double kDepth = 24.9, kTolerance = 1e-3;
+    double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9, farthest = 0;
+    int backWallVertices = 0;
+    for (const FeedbackPolygon& polygon : polygons)
+        for (const FeedbackVertex& v : polygon) {
+            farthest = std::max(farthest, static_cast<double>(v.w));
+            if (std::fabs(v.w - kDepth) > kTolerance) continue;
+            ++backWallVertices;
+            left = std::min(left, eyeX(v));
+            right = std::max(right, eyeX(v));
+            bottom = std::min(bottom, eyeY(v));
+            top = std::max(top, eyeY(v));
+        }
+    EXPECT_NEAR(farthest, kDepth, kTolerance) << "nothing beyond the back wall";
+    ASSERT_GE(backWallVertices, 4) << "a back wall 24.9 in front of the eye";
+    EXPECT_NEAR(left, -3, 1e-3);
+    EXPECT_NEAR(right, 3, 1e-3);
+    EXPECT_NEAR(bottom, -3, 1e-3);
+    EXPECT_NEAR(top, 3, 1e-3);
 }
 
 TEST_F(FormFixture, PaintSizeAndKeysRouteAsTheWindowProcedureSays) {

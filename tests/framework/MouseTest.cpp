@@ -1,8 +1,12 @@
 // Mouse camera control through the window procedure: drags, releases, the
 // wheel and the camera caption.
 #include <cmath>
+#include <vector>
 
+#include "Camera.h"
 #include "TestForm.h"
+
+using namespace vexlor;
 
 using namespace vexlor_test;
 
@@ -35,23 +39,14 @@ TEST_F(MouseTest, CaptionsOfTheCameraSummary) {
     EXPECT_EQ(form->Caption(), "Kamera: R=12.1000003814697, Phi=0, Theta=0, X=0, Y=0");
 }
 
-TEST_F(MouseTest, CaptionShowsWholeDegreesWithinOneTurn) {
+TEST_F(MouseTest, CaptionShowsTheEffectiveAnglesAndOnlyWithShowInfo) {
     form->FShowInfo = true;
-    struct Case {
-        float phi, theta;
-        const char* caption;
-    };
-    const Case cases[] = {
-        {359.6f, -10, "Kamera: R=10, Phi=360, Theta=350, X=0, Y=0"},
-        {359.4f, 0.5f, "Kamera: R=10, Phi=359, Theta=1, X=0, Y=0"},
-        {-0.5f, 725, "Kamera: R=10, Phi=360, Theta=365, X=0, Y=0"},
-    };
-    for (const Case& c : cases) {
-        form->FPhi = c.phi;
-        form->FTheta = c.theta;
-        form->ShowCameraInfo();
-        EXPECT_EQ(form->Caption(), c.caption);
-    }
+    form->FPhi = 350;
+    form->FTheta = -5;
+    Press(WM_LBUTTONDOWN, 100, 100);
+    Send(Move(MK_LBUTTON, 148, 75));
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=360, Theta=350, X=0, Y=0") << "committed plus drag, then normalised";
+
     form->FShowInfo = false;
     form->SetCaption("kept");
     Press(WM_LBUTTONDOWN, 0, 0);
@@ -92,14 +87,15 @@ TEST_F(MouseTest, OnlyTheWholeWordOfOneButtonDrags) {
     EXPECT_FLOAT_EQ(form->FDragPhi, 1);
 }
 
-TEST_F(MouseTest, PositionWordsBeyondTheScreenAreNegative) {
+TEST_F(MouseTest, PositionWordsAreSignedWhateverTheScreenSize) {
     const int width = Screen->Width();
     ASSERT_GT(width, 0);
     struct Case {
         int word;
         int x;
     };
-    for (const Case c : {Case{65535, -1}, Case{width, width}, Case{width + 1, width + 1 - 65536}, Case{0, 0}}) {
+    for (const Case c : {Case{65535, -1}, Case{width, width}, Case{width + 1, width + 1}, Case{30000, 30000},
+                         Case{0, 0}}) {
         Press(WM_LBUTTONDOWN, 0, 0);
         Send(Msg(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(c.word, 0)));
         EXPECT_FLOAT_EQ(form->FDragPhi, static_cast<float>(c.x / 5.0)) << c.word;
@@ -108,24 +104,65 @@ TEST_F(MouseTest, PositionWordsBeyondTheScreenAreNegative) {
     Press(WM_RBUTTONDOWN, 0, 0);
     Send(Msg(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(0, 65535 - 74)));  // 75 pixels above
     EXPECT_FLOAT_EQ(form->FDragY, 1);
+    Send(Msg(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(30000, 30000)));
+    EXPECT_FLOAT_EQ(form->FDragX, 400) << "far right moves the scene, no jump";
+    EXPECT_FLOAT_EQ(form->FDragY, -400);
 }
 
-TEST_F(MouseTest, LeftReleaseCommitsAndNormalisesOneStepOnly) {
+// Left drags that leave the window far to the right or below (a second
+// monitor): the turn follows the mouse, and the spin after the release runs at
+// the speed of the last movement.
+TEST_F(MouseTest, FarDragsTurnSteadilyAndSpinAtTheLastMovement) {
     struct Case {
-        float committed, drag, after;
+        const char* name;
+        bool vertical;
+        std::vector<int> moves;  // along the drag's axis, from a press at 100
+        float turn;              // drag angle at the last move
+        float speed;             // speed after the release
     };
-    const Case cases[] = {{720, 5, 365}, {-20, -10, 330}, {350, 10, 0}, {-400, 0, -40}, {100, 20, 120}};
+    const Case cases[] = {
+        {"out far right in one move", false, {500, 30100}, 6000, 29600},
+        {"walking out far right", false, {1100, 2100, 5100, 10100, 20100, 30100}, 6000, 10000},
+        {"far right and back", false, {30100, 30000}, 5980, -100},
+        {"back from far right to the window", false, {30100, 700}, 120, -29400},
+        {"out far below", true, {500, 30100}, 6000, 29600},
+        {"walking out far below", true, {1100, 2100, 5100, 10100, 20100, 30100}, 6000, 10000},
+        {"left of the window", false, {50, -50}, -30, -100},
+    };
     for (const Case& c : cases) {
-        form->FPhi = c.committed;
-        form->FDragPhi = c.drag;
-        form->FTheta = c.committed;
-        form->FDragTheta = c.drag;
+        form->FPhi = form->FTheta = 0;
+        Press(WM_LBUTTONDOWN, 100, 100);
+        for (int m : c.moves) Send(Move(MK_LBUTTON, c.vertical ? 100 : m, c.vertical ? m : 100));
+        const float turn = c.vertical ? form->FDragTheta : form->FDragPhi;
+        EXPECT_FLOAT_EQ(turn, c.turn) << c.name;
+        EXPECT_EQ(c.vertical ? form->FDragPhi : form->FDragTheta, 0) << c.name;
+
         Send(Msg(WM_LBUTTONUP));
-        EXPECT_FLOAT_EQ(form->FPhi, c.after) << c.committed << "+" << c.drag;
-        EXPECT_FLOAT_EQ(form->FTheta, c.after);
-        EXPECT_EQ(form->FDragPhi, 0);
-        EXPECT_EQ(form->FDragTheta, 0);
+        EXPECT_TRUE(form->FTimer->Enabled()) << c.name;
+        const float speed = c.vertical ? form->FSpeedTheta : form->FSpeedPhi;
+        EXPECT_EQ(speed, c.speed) << c.name;
+        EXPECT_EQ(c.vertical ? form->FSpeedPhi : form->FSpeedTheta, 0) << c.name;
+        const float committed = c.vertical ? form->FTheta : form->FPhi;
+        EXPECT_FLOAT_EQ(committed, vexlor::CommitAngle(0, c.turn)) << c.name;
+        form->TimerTick(form->FTimer);
+        const float after = c.vertical ? form->FTheta : form->FPhi;
+        // Whole turns may come off a large angle; the view is the same.
+        const double step = static_cast<double>(after) - committed;
+        EXPECT_NEAR(std::remainder(step - c.speed * 0.1, 360), 0, 0.01)
+            << c.name << ": one tick turns by the last movement";
     }
+}
+
+TEST_F(MouseTest, LeftReleaseCommitsNormalisedAngles) {
+    form->FPhi = 720;
+    form->FDragPhi = 5;
+    form->FTheta = -20;
+    form->FDragTheta = -10;
+    Send(Msg(WM_LBUTTONUP));
+    EXPECT_FLOAT_EQ(form->FPhi, 365);
+    EXPECT_FLOAT_EQ(form->FTheta, 330);
+    EXPECT_EQ(form->FDragPhi, 0);
+    EXPECT_EQ(form->FDragTheta, 0);
     EXPECT_EQ(form->frames, 0) << "releases draw nothing";
 }
 

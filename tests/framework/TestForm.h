@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "Vexlor.h"
 #include "VexlorTestSupport.h"
+
+using namespace vexlor;
 
 class TTestForm : public TVexlor {
 public:
@@ -16,12 +19,14 @@ public:
     void DrawScene() override {
         ++frames;
         textureOnInScene = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
+        texturedScenes.push_back(textureOnInScene);
     }
     void SetupLights() override { ++lightSetups; }
 
     int frames = 0;
     int lightSetups = 0;
     bool textureOnInScene = false;
+    std::vector<bool> texturedScenes;  // one entry per scene drawn
 
     using TVexlor::AboutText;
     using TVexlor::DrawFrame;

@@ -4,15 +4,15 @@
 #include <SDL.h>
 
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "Dialogs.h"
 #include "ExtCtrls.h"
 #include "Forms.h"
-#include "MessageLoop.h"
-#include "PlatformWindow.h"
 #include "SdlTestEvents.h"
 #include "TestSeams.h"
+
+using namespace vexlor;
 
 namespace {
 
@@ -25,33 +25,59 @@ protected:
     }
 };
 
-TEST_F(MessageLoopTest, AStallGivesOneTickNotABurst) {
-    TTimer timer(nullptr);
-    int ticks = 0;
-    timer.OnTimer = [&](TObject* sender) {
-        EXPECT_EQ(sender, &timer);
-        ++ticks;
+// The loop's clock, moved by hand: timer tests need no sleeps.
+class ManualClockTest : public MessageLoopTest {
+protected:
+    void SetUp() override {
+        MessageLoopTest::SetUp();
+        platform_testing::SetClock([this] { return now; });
+    }
+    void TearDown() override { platform_testing::SetClock({}); }
+
+    // Moves the clock on in steps, letting the loop run after each.
+    void Advance(double ms, double step) {
+        for (double done = 0; done < ms; done += step) {
+            now += step;
+            Application->ProcessMessages();
+        }
+    }
+
+    double now = 1000;
+};
+
+struct TimerCase {
+    const char* name;
+    unsigned interval;
+    bool enabled;
+    double runFor;  // milliseconds
+    double step;    // how late the loop looks each time
+    int ticks;
+};
+
+TEST_F(ManualClockTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
+    const TimerCase cases[] = {
+        {"a stall gives one tick, not a burst", 10, true, 120, 120, 1},
+        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 199},
+        {"punctual looks tick once an interval", 10, true, 1000, 1, 100},
+        {"a disabled timer never ticks", 5, false, 100, 1, 0},
+        {"an interval of 0 never ticks", 0, true, 100, 1, 0},
     };
-    timer.SetInterval(10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    Application->ProcessMessages();
-    EXPECT_EQ(ticks, 1);
+    for (const TimerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTimer timer(nullptr);
+        int ticks = 0;
+        timer.OnTimer = [&](TObject* sender) {
+            EXPECT_EQ(sender, &timer);
+            ++ticks;
+        };
+        timer.SetInterval(c.interval);
+        timer.SetEnabled(c.enabled);
+        Advance(c.runFor, c.step);
+        EXPECT_NEAR(ticks, c.ticks, 1);
+    }
 }
 
-TEST_F(MessageLoopTest, DisabledOrZeroIntervalTimersNeverTick) {
-    TTimer disabled(nullptr);
-    TTimer zero(nullptr);
-    int ticks = 0;
-    disabled.OnTimer = zero.OnTimer = [&](TObject*) { ++ticks; };
-    disabled.SetInterval(5);
-    disabled.SetEnabled(false);
-    zero.SetInterval(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    Application->ProcessMessages();
-    EXPECT_EQ(ticks, 0);
-}
-
-TEST_F(MessageLoopTest, DisablingInsideTheHandlerStopsIt) {
+TEST_F(ManualClockTest, DisablingInsideTheHandlerStopsIt) {
     TTimer timer(nullptr);
     int ticks = 0;
     timer.SetInterval(1);
@@ -59,22 +85,29 @@ TEST_F(MessageLoopTest, DisablingInsideTheHandlerStopsIt) {
         ++ticks;
         timer.SetEnabled(false);
     };
-    for (int i = 0; i < 5; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        Application->ProcessMessages();
-    }
+    Advance(20, 2);
     EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(MessageLoopTest, OwnedTimersGoWithTheirOwner) {
+TEST_F(ManualClockTest, AChangedIntervalRestartsTheCountdown) {
+    TTimer timer(nullptr);
+    std::vector<double> at;
+    timer.OnTimer = [&](TObject*) { at.push_back(now); };
+    timer.SetInterval(10);
+    Advance(5, 1);
+    timer.SetInterval(20);  // from 1005: next at 1025, 1045
+    Advance(45, 1);
+    EXPECT_EQ(at, (std::vector<double>{1025, 1045}));
+}
+
+TEST_F(ManualClockTest, OwnedTimersGoWithTheirOwner) {
     auto* owner = new TComponent(nullptr);
     auto* timer = new TTimer(owner);
     int ticks = 0;
     timer->OnTimer = [&](TObject*) { ++ticks; };
     timer->SetInterval(1);
     delete owner;  // destroys the timer, which must leave the loop
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    Application->ProcessMessages();
+    Advance(5, 1);
     EXPECT_EQ(ticks, 0);
 }
 
@@ -101,8 +134,8 @@ TEST_F(MessageLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
     TMessage down, up;
     down.Msg = WM_KEYDOWN;
     up.Msg = WM_KEYUP;
-    message_loop::Post(form.Handle(), down);
-    message_loop::Post(form.Handle(), up);
+    platform_testing::Post(form.Handle(), down);
+    platform_testing::Post(form.Handle(), up);
     Application->ProcessMessages();
     SetMessageBoxHook({});
     EXPECT_EQ(texts, std::vector<std::string>{"zepsute"});
@@ -129,7 +162,7 @@ TEST_F(MessageLoopTest, ABurstOfRealMouseEventsReachesTheFormCollapsed) {
     form.Show();
     Application->ProcessMessages();
     form.received.clear();
-    const Uint32 window = SDL_GetWindowID(form.Handle()->sdl);
+    const Uint32 window = platform_testing::WindowEventId(form.Handle());
     SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, 10, 10);
     SDL_PushEvent(&press);
     for (int i = 0; i < 5000; ++i) {

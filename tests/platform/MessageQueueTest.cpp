@@ -5,6 +5,8 @@
 
 #include "MessageQueue.h"
 
+using namespace vexlor;
+
 namespace {
 
 HWND const kA = reinterpret_cast<HWND>(0x10);
@@ -48,6 +50,23 @@ TEST(MessageQueue, MovesCollapseOnlyWhenConsecutiveWithTheSameKeyState) {
     EXPECT_EQ(out[2].msg.Msg, WM_LBUTTONUP);
     EXPECT_EQ(out[3].msg.LParam, 5);
     EXPECT_EQ(out[4].window, kB);
+}
+
+// A quick release and re-press during a drag: the first drag's last move must
+// stay before the release, not take the second drag's position.
+TEST(MessageQueue, AMoveNeverMergesAcrossARelease) {
+    TMessageQueue q;
+    q.Post(Msg(kA, WM_MOUSEMOVE, MK_LBUTTON, 1));
+    q.Post(Msg(kA, WM_LBUTTONUP, 0, 2));
+    q.Post(Msg(kA, WM_LBUTTONDOWN, MK_LBUTTON, 3));
+    q.Post(Msg(kA, WM_MOUSEMOVE, MK_LBUTTON, 4));
+    auto out = Drain(q);
+    ASSERT_EQ(out.size(), 4u);
+    const UINT order[] = {WM_MOUSEMOVE, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_MOUSEMOVE};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(out[i].msg.Msg, order[i]);
+        EXPECT_EQ(out[i].msg.LParam, static_cast<LPARAM>(i + 1));
+    }
 }
 
 TEST(MessageQueue, PaintsAreOneFlagPerWindowServedAfterEverythingElse) {

@@ -7,6 +7,8 @@
 #include "SdlEvents.h"
 #include "SdlTestEvents.h"
 
+using namespace vexlor;
+
 namespace {
 
 constexpr Uint32 kWindow = 7;

@@ -5,6 +5,8 @@
 
 #include "SysUtils.h"
 
+using namespace vexlor;
+
 namespace {
 
 TEST(FloatToStr, GeneralFormatWithFifteenDigits) {

@@ -1,4 +1,4 @@
-// Hand-made SDL mouse events, for the tests and benchmarks that feed the
+// Hand-made SDL mouse and key events, for the tests and benchmarks that feed the
 // layer's translation or its queue directly.
 #pragma once
 
@@ -22,5 +22,16 @@ inline SDL_Event ButtonEvent(Uint32 type, Uint32 window, Uint8 button, int x, in
     e.button.x = x;
     e.button.y = y;
     e.button.clicks = clicks;
+    return e;
+}
+
+inline SDL_Event KeyEvent(Uint32 type, Uint32 window, SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = window;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+    e.key.keysym.mod = mod;
     return e;
 }

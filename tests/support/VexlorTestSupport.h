@@ -3,13 +3,18 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Platform.h"
 #include "TestSeams.h"
+
+using namespace vexlor;
 
 namespace vexlor_test {
 
@@ -77,5 +82,59 @@ inline Rgb PixelAt(int x, int yFromTop) {
 }
 
 inline int Brightness(Rgb c) { return c.r + c.g + c.b; }
+
+// A vertex as OpenGL's feedback mode reports it: window position and depth,
+// clip w (the distance in front of the eye under a perspective projection),
+// colour and texture coordinates.
+struct FeedbackVertex {
+    GLfloat x, y, z, w;
+    GLfloat rgba[4];
+    GLfloat str[4];
+};
+using FeedbackPolygon = std::vector<FeedbackVertex>;
+
+// The polygons that `draw` sends down the pipeline, after transformation and
+// clipping, whatever the rasteriser; points, lines and pixels are skipped.
+inline std::vector<FeedbackPolygon> CapturePolygons(const std::function<void()>& draw) {
+    std::vector<GLfloat> buffer(1 << 16);
+    glFeedbackBuffer(static_cast<GLsizei>(buffer.size()), GL_4D_COLOR_TEXTURE, buffer.data());
+    glRenderMode(GL_FEEDBACK);
+    draw();
+    const GLint used = glRenderMode(GL_RENDER);
+    std::vector<FeedbackPolygon> polygons;
+    if (used < 0) {
+        ADD_FAILURE() << "the feedback buffer overflowed";
+        return polygons;
+    }
+    constexpr int kVertexFloats = 12;
+    auto vertexAt = [&](GLint i) {
+        const GLfloat* f = &buffer[i];
+        FeedbackVertex v{f[0], f[1], f[2], f[3], {}, {}};
+        std::copy_n(f + 4, 4, v.rgba);
+        std::copy_n(f + 8, 4, v.str);
+        return v;
+    };
+    for (GLint i = 0; i < used;) {
+        const auto token = static_cast<GLint>(buffer[i++]);
+        switch (token) {
+        case GL_POLYGON_TOKEN: {
+            const auto n = static_cast<GLint>(buffer[i++]);
+            FeedbackPolygon p;
+            for (GLint k = 0; k < n; ++k, i += kVertexFloats) p.push_back(vertexAt(i));
+            polygons.push_back(p);
+            break;
+        }
+        case GL_LINE_TOKEN:
+        case GL_LINE_RESET_TOKEN: i += 2 * kVertexFloats; break;
+        case GL_POINT_TOKEN:
+        case GL_BITMAP_TOKEN:
+        case GL_DRAW_PIXEL_TOKEN:
+        case GL_COPY_PIXEL_TOKEN: i += kVertexFloats; break;
+        case GL_PASS_THROUGH_TOKEN: i += 1; break;
+        default: ADD_FAILURE() << "unknown feedback token " << token; return polygons;
+        }
+    }
+    return polygons;
+}
 
 }  // namespace vexlor_test

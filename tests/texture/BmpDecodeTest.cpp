@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 #include "TextureFixtures.h"
 
+using namespace vexlor;
+
 namespace {
 
 using fixtures::BmpBuilder;
@@ -106,6 +108,14 @@ std::vector<Variant> Variants() {
                      .RawData({5, 1, 0, 0, 0, 3, 2, 3, 2, 0, 0, 0, 0, 2, 2, 0, 2, 3, 0, 1})
                      .Build(),
                  4, 3, {kBlack, kBlack, kBlue, kBlue, kGreen, kBlue, kGreen, kBlack, kRed, kRed, kRed, kRed}});
+    // Bottom-up, so a delta's vertical part moves up the picture: from the
+    // bottom row's third pixel one right and one up, a blue pixel there, then
+    // the next line is the top one.
+    v.push_back({"RLE8 with a delta up a row",
+                 BmpBuilder(4, 3, 8).Compression(1).Palette(kRgbPalette)
+                     .RawData({2, 1, 0, 2, 1, 1, 1, 3, 0, 0, 4, 2, 0, 1})
+                     .Build(),
+                 4, 3, {kGreen, kGreen, kGreen, kGreen, kBlack, kBlack, kBlack, kBlue, kRed, kRed, kBlack, kBlack}});
     v.push_back({"RLE8 whose data stops early", BmpBuilder(2, 2, 8).Compression(1).Palette(kRgbPalette).RawData({2, 3, 0, 0, 1}).Build(),
                  2, 2, {kBlack, kBlack, kBlue, kBlue}});
     // Bottom: a run of 5 alternating nibbles. Top: a literal of 3 nibbles, a
@@ -115,6 +125,13 @@ std::vector<Variant> Variants() {
                      .RawData({5, 0x12, 0, 0, 0, 3, 0x31, 0x20, 0, 2, 1, 0, 1, 0x30, 0, 1})
                      .Build(),
                  5, 2, {kBlue, kRed, kGreen, kBlack, kBlue, kRed, kGreen, kRed, kGreen, kRed}});
+    // Bottom: a run of 3 alternating nibbles; then a delta one right and two up,
+    // to the top row's last pixel.
+    v.push_back({"RLE4 with a delta up two rows",
+                 BmpBuilder(5, 3, 4).Compression(2).Palette(kRgbPalette)
+                     .RawData({3, 0x12, 0, 2, 1, 2, 1, 0x30, 0, 1})
+                     .Build(),
+                 5, 3, {kBlack, kBlack, kBlack, kBlack, kBlue, kBlack, kBlack, kBlack, kBlack, kBlack, kRed, kGreen, kRed, kBlack, kBlack}});
     return v;
 }
 
@@ -161,9 +178,10 @@ TEST(BmpDecode, LongRowsAreReadInPieces) {
     }
 }
 
-struct Refusal {
+struct RefusedCase {
     std::string name;
     Bytes file;
+    texture::Refusal reason;
 };
 
 Bytes With(Bytes file, std::size_t at, std::uint32_t value) {
@@ -171,7 +189,7 @@ Bytes With(Bytes file, std::size_t at, std::uint32_t value) {
     return file;
 }
 
-std::vector<Refusal> Refusals() {
+std::vector<RefusedCase> RefusedCases() {
     const Bytes rgb24 = BmpBuilder(4, 4, 24).Pixels(std::vector<std::uint32_t>(16, kRed)).Build();
     const Bytes pal8 = BmpBuilder(4, 4, 8).Palette(kRgbPalette).Pixels(std::vector<std::uint32_t>(16, 1)).Build();
     Bytes planes = rgb24;
@@ -181,37 +199,37 @@ std::vector<Refusal> Refusals() {
     Bytes cut = rgb24;
     cut.resize(cut.size() - 13);
     return {
-        {"not starting with BM", With(rgb24, 0, 0x4D42 << 16 | 0x4241)},
-        {"unknown header size", With(rgb24, 14, 66)},
-        {"planes other than 1", planes},
-        {"64 bits per pixel", depth64},
-        {"embedded JPEG", With(rgb24, fixtures::kCompressionAt, 4)},
-        {"embedded PNG", With(rgb24, fixtures::kCompressionAt, 5)},
-        {"CMYK", With(rgb24, fixtures::kCompressionAt, 11)},
-        {"RLE8 on 24 bits", With(rgb24, fixtures::kCompressionAt, 1)},
-        {"bit fields on 8 bits", With(pal8, fixtures::kCompressionAt, 3)},
-        {"OS/2 Huffman", BmpBuilder(8, 1, 1).Header(64).Compression(3).Palette({0, kWhite}).RawData({0, 0, 0, 0}).Build()},
-        {"OS/2 RLE24", BmpBuilder(1, 1, 24).Header(64).Compression(4).RawData({1, 0, 0, 0, 0, 1}).Build()},
-        {"bit field with gaps", BmpBuilder(1, 1, 16).Compression(3).Masks(0x0F0F, 0x00F0, 0xF000).Pixels({0}).Build()},
-        {"bit field beyond 16 bits", BmpBuilder(1, 1, 16).Compression(3).Masks(0x1F0000, 0x03E0, 0x001F).Pixels({0}).Build()},
-        {"embedded colour profile", BmpBuilder(1, 1, 24).Header(124).ColorSpace(0x4D424544).Pixels({0}).Build()},
-        {"linked colour profile", BmpBuilder(1, 1, 24).Header(124).ColorSpace(0x4C494E4B).Pixels({0}).Build()},
-        {"top-down RLE", BmpBuilder(2, 2, 8).TopDown().Compression(1).Palette(kRgbPalette).RawData({0, 1}).Build()},
-        {"negative width", With(rgb24, fixtures::kWidthAt, static_cast<std::uint32_t>(-4))},
-        {"height of -2^31", With(rgb24, fixtures::kHeightAt, 0x80000000u)},
-        {"pixel data offset inside the header", With(rgb24, fixtures::kOffBitsAt, 20)},
-        {"pixel data offset past the end", With(rgb24, fixtures::kOffBitsAt, 100000)},
-        {"pixel data cut short", cut},
-        {"header cut short", Bytes(rgb24.begin(), rgb24.begin() + 40)},
-        {"two bytes", Bytes{'B', 'M'}},
-        {"empty", Bytes{}},
+        {"not starting with BM", With(rgb24, 0, 0x4D42 << 16 | 0x4241), texture::Refusal::BmpNotBitmap},
+        {"unknown header size", With(rgb24, 14, 66), texture::Refusal::BmpUnknownHeader},
+        {"planes other than 1", planes, texture::Refusal::BmpPlanes},
+        {"64 bits per pixel", depth64, texture::Refusal::BmpDepthOrCompression},
+        {"embedded JPEG", With(rgb24, fixtures::kCompressionAt, 4), texture::Refusal::BmpDepthOrCompression},
+        {"embedded PNG", With(rgb24, fixtures::kCompressionAt, 5), texture::Refusal::BmpDepthOrCompression},
+        {"CMYK", With(rgb24, fixtures::kCompressionAt, 11), texture::Refusal::BmpDepthOrCompression},
+        {"RLE8 on 24 bits", With(rgb24, fixtures::kCompressionAt, 1), texture::Refusal::BmpDepthOrCompression},
+        {"bit fields on 8 bits", With(pal8, fixtures::kCompressionAt, 3), texture::Refusal::BmpDepthOrCompression},
+        {"OS/2 Huffman", BmpBuilder(8, 1, 1).Header(64).Compression(3).Palette({0, kWhite}).RawData({0, 0, 0, 0}).Build(), texture::Refusal::BmpOs2Compression},
+        {"OS/2 RLE24", BmpBuilder(1, 1, 24).Header(64).Compression(4).RawData({1, 0, 0, 0, 0, 1}).Build(), texture::Refusal::BmpOs2Compression},
+        {"bit field with gaps", BmpBuilder(1, 1, 16).Compression(3).Masks(0x0F0F, 0x00F0, 0xF000).Pixels({0}).Build(), texture::Refusal::BmpBitFieldGaps},
+        {"bit field beyond 16 bits", BmpBuilder(1, 1, 16).Compression(3).Masks(0x1F0000, 0x03E0, 0x001F).Pixels({0}).Build(), texture::Refusal::BmpBitFieldOutsidePixel},
+        {"embedded colour profile", BmpBuilder(1, 1, 24).Header(124).ColorSpace(0x4D424544).Pixels({0}).Build(), texture::Refusal::BmpColourProfile},
+        {"linked colour profile", BmpBuilder(1, 1, 24).Header(124).ColorSpace(0x4C494E4B).Pixels({0}).Build(), texture::Refusal::BmpColourProfile},
+        {"top-down RLE", BmpBuilder(2, 2, 8).TopDown().Compression(1).Palette(kRgbPalette).RawData({0, 1}).Build(), texture::Refusal::BmpTopDownRle},
+        {"negative width", With(rgb24, fixtures::kWidthAt, static_cast<std::uint32_t>(-4)), texture::Refusal::BmpBadSize},
+        {"height of -2^31", With(rgb24, fixtures::kHeightAt, 0x80000000u), texture::Refusal::BmpBadSize},
+        {"pixel data offset inside the header", With(rgb24, fixtures::kOffBitsAt, 20), texture::Refusal::BmpBadDataOffset},
+        {"pixel data offset past the end", With(rgb24, fixtures::kOffBitsAt, 100000), texture::Refusal::BmpBadDataOffset},
+        {"pixel data cut short", cut, texture::Refusal::BmpPixelDataMissing},
+        {"header cut short", Bytes(rgb24.begin(), rgb24.begin() + 40), texture::Refusal::BmpTruncatedHeader},
+        {"two bytes", Bytes{'B', 'M'}, texture::Refusal::BmpFileTooShort},
+        {"empty", Bytes{}, texture::Refusal::BmpFileTooShort},
     };
 }
 
 TEST(BmpDecode, RefusesWhatItCannotShow) {
-    for (const Refusal& c : Refusals()) {
+    for (const RefusedCase& c : RefusedCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(texture::DecodeBmp(c.file), texture::BadImage);
+        EXPECT_EQ(support::RefusalOf([&] { texture::DecodeBmp(c.file); }), texture::RefusalName(c.reason));
     }
 }
 

@@ -18,6 +18,8 @@
 #include "Teksturowanie.h"
 #include "TestSupport.h"
 
+using namespace vexlor;
+
 namespace {
 
 namespace fs = std::filesystem;

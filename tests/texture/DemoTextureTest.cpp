@@ -8,6 +8,8 @@
 #include "Teksturowanie.h"
 #include "TestSupport.h"
 
+using namespace vexlor;
+
 namespace {
 
 TEST(DemoTexture, LoadsWithItsCornersInPlace) {

@@ -1,13 +1,20 @@
 // JpegDecodeTest.cpp: the JPEG reader against libjpeg's own float-IDCT RGB
 // decoding of the same bytes, on files the test encodes itself.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "JpegReader.h"
+#include "TestSupport.h"
 #include "TextureFixtures.h"
+
+using namespace vexlor;
 
 namespace {
 
@@ -46,7 +53,8 @@ void ExpectSameAsLibjpeg(const Bytes& jpeg) {
 
     fixtures::TempDir dir;
     texture::Picture fromFile;
-    ASSERT_NO_THROW(fromFile = texture::DecodeJpegFile(dir.Write("picture.jpg", jpeg)));
+    texture::FileSource file(dir.Write("picture.jpg", jpeg));
+    ASSERT_NO_THROW(fromFile = texture::DecodeJpeg(file));
     EXPECT_EQ(BytesOf(fromFile), reference.rgba);
 }
 
@@ -62,6 +70,10 @@ TEST(JpegDecode, MatchesLibjpegByteForByte) {
         {"progressive colour", {.width = 40, .height = 27, .progressive = true}},
         {"progressive grayscale", {.width = 19, .height = 30, .components = 1, .progressive = true}},
         {"high quality", {.width = 64, .height = 16, .quality = 100}},
+        {"arithmetic colour", {.width = 45, .height = 31, .arithmetic = true}},
+        {"arithmetic grayscale", {.width = 30, .height = 17, .components = 1, .arithmetic = true}},
+        {"arithmetic progressive colour", {.width = 37, .height = 26, .progressive = true, .arithmetic = true}},
+        {"arithmetic progressive grayscale", {.width = 21, .height = 40, .components = 1, .progressive = true, .arithmetic = true}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,25 +110,12 @@ TEST(JpegDecode, ScansUpToTheCapAreDecoded) {
 TEST(JpegDecode, MoreScansThanTheCapAreRefused) {
     const Bytes jpeg = fixtures::EncodeJpeg({.width = 24, .height = 16, .components = 1, .scans = GrayScans(texture::kMaxJpegScans + 1)});
     ASSERT_NO_THROW(fixtures::DecodeJpegReference(jpeg));  // libjpeg itself would decode it
-    EXPECT_THROW(texture::DecodeJpeg(jpeg), texture::BadImage);
+    EXPECT_EQ(support::RefusalOf([&] { texture::DecodeJpeg(jpeg); }), "JpegTooManyScans");
 }
 
-// Sets the frame size in the start-of-frame marker.
-Bytes WithFrameSize(Bytes jpeg, unsigned width, unsigned height) {
-    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
-            jpeg[i + 6] = static_cast<std::uint8_t>(height);
-            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
-            jpeg[i + 8] = static_cast<std::uint8_t>(width);
-            return jpeg;
-        }
-    }
-    ADD_FAILURE() << "no start-of-frame marker";
-    return jpeg;
-}
+using fixtures::WithFrameSize;
 
-TEST(JpegDecode, RefusesBrokenAndHostileFiles) {
+TEST(JpegDecode, RefusesBrokenAndHostileFilesForTheirReason) {
     const Bytes good = fixtures::EncodeJpeg({.width = 16, .height = 16, .progressive = true});
     Bytes noImage(good.begin(), good.begin() + 2);
     Bytes corruptHeader = good;
@@ -124,36 +123,84 @@ TEST(JpegDecode, RefusesBrokenAndHostileFiles) {
     const struct {
         std::string name;
         Bytes file;
+        texture::Refusal reason;
     } cases[] = {
-        {"empty", {}},
-        {"only the start-of-image marker", noImage},
-        {"not a JPEG", Bytes(100, 0x42)},
-        {"corrupt header", corruptHeader},
-        {"65500 x 65500 progressive", WithFrameSize(good, 65500, 65500)},
-        {"16385 x 16384", WithFrameSize(fixtures::EncodeJpeg({.width = 16, .height = 16}), 16385, 16384)},
-        {"zero height", WithFrameSize(good, 16, 0)},
+        {"empty", {}, texture::Refusal::JpegEmpty},
+        {"only the start-of-image marker", noImage, texture::Refusal::JpegNoPicture},
+        {"not a JPEG", Bytes(100, 0x42), texture::Refusal::JpegNotJpeg},
+        {"corrupt header", corruptHeader, texture::Refusal::JpegCorrupt},
+        {"zero height", WithFrameSize(good, 16, 0), texture::Refusal::JpegCorrupt},
+        {"65500 x 65500 progressive", WithFrameSize(good, 65500, 65500), texture::Refusal::JpegTooLarge},
+        {"16385 x 16384", WithFrameSize(fixtures::EncodeJpeg({.width = 16, .height = 16}), 16385, 16384),
+         texture::Refusal::JpegTooLarge},
+        // Its coefficients alone would take 1.5 GiB beside the 1 GiB buffer.
+        {"16384 x 16384 progressive colour", WithFrameSize(good, 16384, 16384), texture::Refusal::JpegMemoryLimit},
+        {"two components", fixtures::EncodeJpeg({.width = 8, .height = 8, .components = 2}),
+         texture::Refusal::JpegUnsupportedColours},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_THROW(texture::DecodeJpeg(c.file), texture::BadImage);
+        EXPECT_EQ(support::RefusalOf([&] { texture::DecodeJpeg(c.file); }), texture::RefusalName(c.reason));
     }
 }
 
-TEST(JpegDecode, SmallFilesMayClaimOnlyWhatTheirBytesCouldHold) {
-    const Bytes small = fixtures::EncodeJpeg({.width = 16, .height = 16, .progressive = true});
-    ASSERT_LT(small.size() * texture::kJpegPixelsPerByte, 4096u * 4096u);
-    EXPECT_THROW(texture::DecodeJpeg(WithFrameSize(small, 4096, 4096)), texture::BadImage);
+// Arithmetic coding writes a flat picture in almost nothing: no bytes-per-pixel
+// rule may stand between such a file and its picture.
+TEST(JpegDecode, FlatArithmeticPictureOfAFewHundredBytesLoads) {
+    for (bool progressive : {false, true}) {
+        SCOPED_TRACE(progressive ? "progressive" : "baseline");
+        const Bytes jpeg = fixtures::EncodeJpeg(
+            {.width = 2048, .height = 2048, .progressive = progressive, .arithmetic = true, .flat = 0x80});
+        ASSERT_LT(jpeg.size(), 2048u);
+        ExpectSameAsLibjpeg(jpeg);
+    }
+}
 
-    // Within the allowance every file has, the cut picture is completed.
-    texture::Picture picture;
-    ASSERT_NO_THROW(picture = texture::DecodeJpeg(WithFrameSize(small, 1024, 1024)));
-    EXPECT_EQ(picture.width, 1024);
-    EXPECT_EQ(picture.height, 1024);
+// ImageMagick's sRGB rendering of a file, as raw RGB bytes; empty when it has
+// none to give.
+Bytes ImageMagickRgb(const std::string& path) {
+    const std::string out = path + ".rgb";
+    const std::string command = "convert '" + path + "' -colorspace sRGB -depth 8 'rgb:" + out + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(out, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Inks are turned into light the way ImageMagick does: stored inverted, as
+// Adobe's software writes them, with or without its marker.
+TEST(JpegDecode, InkFilesMatchImageMagicksConversion) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    const struct {
+        std::string name;
+        JpegOptions options;
+    } cases[] = {
+        {"CMYK with Adobe's marker", {.width = 40, .height = 24, .components = 4}},
+        {"YCCK", {.width = 40, .height = 24, .components = 4, .ycck = true}},
+        {"CMYK without the marker", {.width = 40, .height = 24, .components = 4, .adobeMarker = false}},
+        {"progressive YCCK", {.width = 33, .height = 17, .components = 4, .progressive = true, .ycck = true}},
+    };
+    fixtures::TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes jpeg = fixtures::EncodeJpeg(c.options);
+        const std::string path = dir.Write("ink.jpg", jpeg);
+        const Bytes expected = ImageMagickRgb(path);
+        ASSERT_EQ(expected.size(), std::size_t{3} * c.options.width * c.options.height);
+        texture::Picture picture;
+        ASSERT_NO_THROW(picture = texture::DecodeJpeg(jpeg));
+        const Bytes got = BytesOf(picture);
+        int worst = 0;
+        for (std::size_t i = 0; i < expected.size() / 3; ++i) {
+            for (std::size_t k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int{got[4 * i + k]} - int{expected[3 * i + k]}));
+            ASSERT_EQ(got[4 * i + 3], 255);
+        }
+        EXPECT_LE(worst, 2);
+    }
 }
 
 TEST(JpegDecode, MissingFileIsRefused) {
     fixtures::TempDir dir;
-    EXPECT_THROW(texture::DecodeJpegFile((dir.Path() / "absent.jpg").string()), texture::BadImage);
+    EXPECT_EQ(support::RefusalOf([&] { texture::FileSource((dir.Path() / "absent.jpg").string()); }), "CannotOpen");
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
 // LoadTextureTest.cpp: the loader as its caller sees it: the reader chosen by
-// the extension, the buffer handed over, and the one message of every failure.
+// the extension, misnamed files rescued by their signature, the buffer handed
+// over, and the one message of every failure with the reason behind it.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "PictureFile.h"
 #include "Teksturowanie.h"
 #include "TestSupport.h"
 #include "TextureFixtures.h"
+
+using namespace vexlor;
 
 namespace {
 
@@ -43,6 +50,18 @@ void ExpectFailure(const Result& r, const std::string& path) {
     EXPECT_EQ(r.height, kUntouched);
 }
 
+std::string ReasonFor(const std::string& path) {
+    const auto result = texture::ReadPictureFile(path);
+    const auto* reason = std::get_if<texture::Refusal>(&result);
+    return reason ? texture::RefusalName(*reason) : "accepted";
+}
+
+// Refused for this reason, and so the caller gets the one message and nothing else.
+void ExpectRefused(const std::string& path, texture::Refusal reason) {
+    EXPECT_EQ(ReasonFor(path), texture::RefusalName(reason));
+    ExpectFailure(Load(path), path);
+}
+
 class LoadTextureTest : public ::testing::Test {
 protected:
     const Bytes bmp = BmpBuilder(3, 2, 24).Pixels({0xFF0000, 0x00FF00, 0x0000FF, 0x101010, 0x202020, 0x303030}).Build();
@@ -50,44 +69,79 @@ protected:
     fixtures::TempDir dir;
 };
 
-TEST_F(LoadTextureTest, ExtensionAloneChoosesTheReader) {
+// The name picks the reader; a file the picked reader refuses is tried with the
+// other one only when its first bytes are plainly that format's. So the reason
+// of a refusal tells which readers saw the file.
+TEST_F(LoadTextureTest, NameChoosesTheReaderAndTheSignatureRescuesMisnamedFiles) {
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    png.resize(64, 0);
+    Bytes brokenJpeg = jpeg;
+    brokenJpeg[3] ^= 0xFF;  // a marker no decoder knows, right after the signature
+    Bytes brokenBmp = bmp;
+    fixtures::PutU32(brokenBmp, 14, 66);  // a header size no bitmap has
     const struct {
         std::string name;
-        bool isJpeg;  // content
-        bool loads;
+        Bytes content;
+        std::optional<texture::Refusal> reason;  // none: loads as what it holds
     } cases[] = {
-        {"a.bmp", false, true},
-        {"a.jpg", true, true},
-        {"a.jpe", true, true},
-        {"a.jpeg", true, true},
-        {"a.png", false, true},
-        {"noextension", false, true},
-        {"archive.tar.jpeg", true, true},
-        {"photo.jpg.bmp", false, true},
-        {"dir.jpg/picture", false, true},
-        {"upper.JPG", false, true},
-        {"upper.JPG", true, false},
-        {"mixed.Jpeg", true, false},
-        {"upper.JPE", true, false},
-        {"a.jpg", false, false},
-        {"photo.bmp.jpg", false, false},
-        {"noextension", true, false},
-        {"dir.jpg/picture", true, false},
-        {"trailing.jpg.", true, false},
+        {"a.bmp", bmp, {}},
+        {"a.jpg", jpeg, {}},
+        {"a.jpe", jpeg, {}},
+        {"a.jpeg", jpeg, {}},
+        {"noextension", bmp, {}},
+        {"archive.tar.jpeg", jpeg, {}},
+        {"photo.jpg.bmp", bmp, {}},
+        {"dir.jpg/picture", bmp, {}},
+        {"dir.jpg/picture", jpeg, {}},
+        {"trailing.jpg.", jpeg, {}},
+        {"photo.bmp.jpg", bmp, {}},
+        {"a.png", png, texture::Refusal::BmpNotBitmap},
+        {"png.jpg", png, texture::Refusal::JpegNotJpeg},
+        {"broken.jpg", brokenJpeg, texture::Refusal::JpegCorrupt},
+        {"broken.bmp", brokenBmp, texture::Refusal::BmpUnknownHeader},
+        {"broken-bmp.jpg", brokenBmp, texture::Refusal::BmpUnknownHeader},
+        {"broken-jpeg.bmp", brokenJpeg, texture::Refusal::JpegCorrupt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name + (c.isJpeg ? " holding a JPEG" : " holding a BMP"));
+        SCOPED_TRACE(c.name + (c.content == jpeg || c.content == brokenJpeg ? " holding a JPEG" : " holding something else"));
         fixtures::TempDir own;
-        const std::string path = own.Write(c.name, c.isJpeg ? jpeg : bmp);
-        const Result r = Load(path);
-        if (c.loads) {
+        const std::string path = own.Write(c.name, c.content);
+        if (c.reason) {
+            ExpectRefused(path, *c.reason);
+        } else {
+            const Result r = Load(path);
             ASSERT_NE(r.pixels, nullptr);
             EXPECT_TRUE(r.messages.empty());
-            EXPECT_EQ(r.width, c.isJpeg ? 5 : 3);
-            EXPECT_EQ(r.height, c.isJpeg ? 4 : 2);
-        } else {
-            ExpectFailure(r, path);
+            EXPECT_EQ(r.width, c.content == jpeg ? 5 : 3);
+            EXPECT_EQ(r.height, c.content == jpeg ? 4 : 2);
         }
+    }
+}
+
+TEST_F(LoadTextureTest, MisnamedFilesLoadAsWhatTheyAre) {
+    const Result rightJpeg = Load(dir.Write("right.jpg", jpeg));
+    const Result rightBmp = Load(dir.Write("right.bmp", bmp));
+    ASSERT_NE(rightJpeg.pixels, nullptr);
+    ASSERT_NE(rightBmp.pixels, nullptr);
+    const struct {
+        std::string name;
+        bool isJpeg;
+    } cases[] = {
+        {"PHOTO.JPG", true},
+        {"photo.Jpeg", true},
+        {"jpeg-inside.bmp", true},
+        {"bmp-inside.jpg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Load(dir.Write(c.name, c.isJpeg ? jpeg : bmp));
+        const Result& right = c.isJpeg ? rightJpeg : rightBmp;
+        ASSERT_NE(r.pixels, nullptr);
+        EXPECT_TRUE(r.messages.empty());
+        ASSERT_EQ(r.width, right.width);
+        ASSERT_EQ(r.height, right.height);
+        const std::size_t n = static_cast<std::size_t>(r.width) * r.height;
+        EXPECT_EQ(support::ViewRgb(r.pixels.get(), n).rgb, support::ViewRgb(right.pixels.get(), n).rgb);
     }
 }
 
@@ -136,29 +190,42 @@ TEST_F(LoadTextureTest, UnreadableFilesGiveTheMessageOnce) {
     fixtures::PutU32(overflowBmp, fixtures::kWidthAt, 0x7FFFFFFF);
     fixtures::PutU32(overflowBmp, fixtures::kHeightAt, 0x80000001);
     std::filesystem::create_directories(dir.Path() / "folder.bmp");
+    using texture::Refusal;
     const struct {
         std::string name;
         std::string path;
+        Refusal reason;
     } cases[] = {
-        {"missing BMP", (dir.Path() / "absent.bmp").string()},
-        {"missing JPEG", (dir.Path() / "absent.jpg").string()},
-        {"missing folder", (dir.Path() / "no" / "such" / "tekstura.bmp").string()},
-        {"empty path", ""},
-        {"a folder", (dir.Path() / "folder.bmp").string()},
-        {"empty BMP", dir.Write("empty.bmp", {})},
-        {"empty JPEG", dir.Write("empty.jpeg", {})},
-        {"garbage BMP", dir.Write("garbage.bmp", Bytes(300, 0x5A))},
-        {"garbage JPEG", dir.Write("garbage.jpe", Bytes(300, 0x5A))},
-        {"truncated BMP", dir.Write("truncated.bmp", truncatedBmp)},
-        {"BMP claiming 50000 x 50000", dir.Write("huge.bmp", hugeBmp)},
-        {"BMP whose size overflows", dir.Write("overflow.bmp", overflowBmp)},
+        {"missing BMP", (dir.Path() / "absent.bmp").string(), Refusal::CannotOpen},
+        {"missing JPEG", (dir.Path() / "absent.jpg").string(), Refusal::CannotOpen},
+        {"missing folder", (dir.Path() / "no" / "such" / "tekstura.bmp").string(), Refusal::CannotOpen},
+        {"empty path", "", Refusal::CannotOpen},
+        {"a folder", (dir.Path() / "folder.bmp").string(), Refusal::NotRegularFile},
+        {"empty BMP", dir.Write("empty.bmp", {}), Refusal::BmpFileTooShort},
+        {"empty JPEG", dir.Write("empty.jpeg", {}), Refusal::JpegEmpty},
+        {"garbage BMP", dir.Write("garbage.bmp", Bytes(300, 0x5A)), Refusal::BmpNotBitmap},
+        {"garbage JPEG", dir.Write("garbage.jpe", Bytes(300, 0x5A)), Refusal::JpegNotJpeg},
+        {"truncated BMP", dir.Write("truncated.bmp", truncatedBmp), Refusal::BmpPixelDataMissing},
+        {"BMP claiming 50000 x 50000", dir.Write("huge.bmp", hugeBmp), Refusal::BmpTooLarge},
+        {"BMP whose size overflows", dir.Write("overflow.bmp", overflowBmp), Refusal::BmpTooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         support::AllocationPeak peak;
-        const Result r = Load(c.path);
-        ExpectFailure(r, c.path);
+        ExpectRefused(c.path, c.reason);
         EXPECT_LT(peak.Bytes(), 64u * 1024);
+    }
+}
+
+// Opening a named pipe for reading waits for a writer, for ever if none comes:
+// the loader must refuse it without waiting. Should it wait, the test runner's
+// time limit ends the test.
+TEST_F(LoadTextureTest, NamedPipesAreRefusedWithoutWaiting) {
+    for (const std::string name : {"tekstura.bmp", "x.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (dir.Path() / name).string();
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        ExpectRefused(path, texture::Refusal::NotRegularFile);
     }
 }
 
@@ -173,6 +240,10 @@ TEST_F(LoadTextureTest, OutOfMemoryIsAFailureLikeAnyOther) {
             r = Load(path);
         }
         ExpectFailure(r, path);
+        {
+            support::AllocationLimit limit(512 * 512 * 4 - 1);
+            EXPECT_EQ(ReasonFor(path), "OutOfMemory");
+        }
         EXPECT_NE(Load(path).pixels, nullptr);  // and it was only the memory
     }
 }

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "Dialogs.h"
+#include "Picture.h"
+
+using namespace vexlor;
 
 namespace {
 
@@ -92,6 +95,15 @@ RgbView ViewRgb(const unsigned int* pixels, std::size_t count) {
         view.opaque = view.opaque && p[3] == 255;
     }
     return view;
+}
+
+std::string RefusalOf(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const vexlor::texture::BadImage& e) {
+        return vexlor::texture::RefusalName(e.Reason());
+    }
+    return "accepted";
 }
 
 }  // namespace support

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,5 +51,9 @@ struct RgbView {
     bool opaque = true;
 };
 RgbView ViewRgb(const unsigned int* pixels, std::size_t count);
+
+// The name of the reason `read` was refused for, "accepted" when it threw
+// nothing, so a table's failure says which reason came instead.
+std::string RefusalOf(const std::function<void()>& read);
 
 }  // namespace support

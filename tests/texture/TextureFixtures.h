@@ -3,6 +3,7 @@
 // encoder and a plain libjpeg decode to compare the loader against.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstdint>
@@ -158,9 +159,15 @@ private:
 struct JpegOptions {
     int width = 32;
     int height = 24;
-    int components = 3;  // 1 for grayscale
+    int components = 3;  // 1 for grayscale, 2 for a colour space no one can convert, 4 for CMYK
     bool progressive = false;
+    bool arithmetic = false;  // arithmetic coding instead of Huffman
+    bool ycck = false;        // with 4 components: stored as YCCK rather than CMYK
+    bool adobeMarker = true;  // with 4 components: the APP14 marker, whose files hold inverted inks
+    bool fullChroma = false;  // every component at full size, none subsampled
     int quality = 85;
+    // Every sample this value instead of the pattern.
+    std::optional<std::uint8_t> flat = std::nullopt;
     // A custom progression, as (component, Ss, Se, Ah, Al) per scan.
     std::vector<std::array<int, 5>> scans = {};
 };
@@ -201,9 +208,17 @@ inline Bytes EncodeJpeg(const JpegOptions& o) {
     cinfo.image_width = static_cast<JDIMENSION>(o.width);
     cinfo.image_height = static_cast<JDIMENSION>(o.height);
     cinfo.input_components = o.components;
-    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 3 ? JCS_RGB : o.components == 4 ? JCS_CMYK : JCS_UNKNOWN;
     jpeg_set_defaults(&cinfo);
+    if (o.components == 4) {
+        jpeg_set_colorspace(&cinfo, o.ycck ? JCS_YCCK : JCS_CMYK);
+        cinfo.write_Adobe_marker = o.adobeMarker;
+    }
     jpeg_set_quality(&cinfo, o.quality, TRUE);
+    cinfo.arith_code = o.arithmetic;
+    if (o.fullChroma) {
+        for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    }
     if (!o.scans.empty()) {
         for (const auto& s : o.scans) {
             jpeg_scan_info info{};
@@ -224,7 +239,7 @@ inline Bytes EncodeJpeg(const JpegOptions& o) {
     while (cinfo.next_scanline < cinfo.image_height) {
         const int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < o.width; ++x)
-            for (int c = 0; c < o.components; ++c) row[static_cast<std::size_t>(x) * o.components + c] = PatternSample(x, y, c);
+            for (int c = 0; c < o.components; ++c) row[static_cast<std::size_t>(x) * o.components + c] = o.flat ? *o.flat : PatternSample(x, y, c);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -233,6 +248,33 @@ inline Bytes EncodeJpeg(const JpegOptions& o) {
     Bytes result(out, out + size);
     std::free(out);
     return result;
+}
+
+// The same file claiming another size in its start-of-frame marker.
+inline Bytes WithFrameSize(Bytes jpeg, unsigned width, unsigned height) {
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        const std::uint8_t m = jpeg[i + 1];
+        if (jpeg[i] == 0xFF && (m == 0xC0 || m == 0xC1 || m == 0xC2 || m == 0xC9 || m == 0xCA)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            jpeg[i + 7] = static_cast<std::uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<std::uint8_t>(width);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no start-of-frame marker");
+}
+
+// The same file grown to `size` bytes by comment segments after its signature.
+inline Bytes PaddedWithComments(Bytes jpeg, std::size_t size) {
+    Bytes comments;
+    while (jpeg.size() + comments.size() + 4 <= size) {
+        const std::size_t payload = std::min<std::size_t>(65533, size - jpeg.size() - comments.size() - 4);
+        comments.insert(comments.end(), {0xFF, 0xFE, static_cast<std::uint8_t>((payload + 2) >> 8), static_cast<std::uint8_t>(payload + 2)});
+        comments.insert(comments.end(), payload, 'x');
+    }
+    jpeg.insert(jpeg.begin() + 2, comments.begin(), comments.end());
+    return jpeg;
 }
 
 // libjpeg's own decoding of a file as the loader is meant to see it: full

@@ -1,7 +1,10 @@
+// SdlEvents.cpp: SDL events into window messages, key codes into virtual keys.
 #include "SdlEvents.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace vexlor {
 
 namespace {
 
@@ -196,3 +199,5 @@ void UpdateInputState(TInputState& state, const SDL_Event& e) {
     default: break;
     }
 }
+
+}  // namespace vexlor

@@ -1,4 +1,4 @@
-// SdlEvents.h (internal to the layer): turns SDL's events into the window
+// SdlEvents.h (internal to the SDL backend): turns SDL's events into the window
 // messages the forms expect. Pure: it touches no window, so hand-made events
 // test it.
 //
@@ -13,6 +13,8 @@
 
 #include "Classes.h"
 #include "Messages.h"
+
+namespace vexlor {
 
 // What the loop knows about held keys and buttons before an event.
 struct TInputState {
@@ -35,3 +37,5 @@ void UpdateInputState(TInputState& state, const SDL_Event& e);
 
 // The virtual-key code of a key, 0 when it has none.
 WORD VirtualKeyOf(const SDL_Keysym& key);
+
+}  // namespace vexlor

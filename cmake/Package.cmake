@@ -1,0 +1,55 @@
+# Two Debian packages from the install components, made by `cpack -G DEB` in
+# the build tree: vexlor (the demo) and libvexlor-dev (the framework to build
+# viewers with). Their documentation files are installed by cmake/Install.cmake.
+set(CPACK_PACKAGE_NAME vexlor)
+set(CPACK_PACKAGE_VENDOR "The Vexlor developers")
+set(CPACK_PACKAGE_CONTACT "Vexlor developers <dev@vexlor.invalid>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL demo development)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# The Debian revision of this packaging; packaging/debian/changelog names it too.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The first line of a description is the summary, the rest the extended text.
+set(CPACK_DEBIAN_DEMO_PACKAGE_NAME vexlor)
+set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_DEMO_PACKAGE_SHLIBDEPS ON)
+# Mesa's drivers render where no other OpenGL driver is installed.
+set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "libgl1-mesa-dri, fonts-dejavu-core")
+set(CPACK_COMPONENT_DEMO_DESCRIPTION "interactive OpenGL viewer of a textured, lit cube
+The Vexlor demo shows a spinning cube with a picture on its faces, lit by
+up to eight lights. The mouse turns, moves and zooms the scene; keys switch
+the lights, fog, blending, antialiasing, texturing and a room box. It shows
+the picture given on its command line, or the one it ships with.
+.
+Its window texts and message boxes are in Polish.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvexlor-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+# What the CMake package and vexlor.pc ask for when a viewer is built.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+    "libsdl2-dev, libsdl2-ttf-dev, libfontconfig-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
+# Up to 1.1 one package called vexlor held these files.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_BREAKS "vexlor (<< 1.1-1)")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_REPLACES "vexlor (<< 1.1-1)")
+set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "framework for interactive OpenGL viewers (development files)
+Vexlor is a small framework for OpenGL 1.1 viewers on SDL2: a base window
+class owns the OpenGL context, the projection, the camera under the mouse,
+lighting, fog and an inertial rotation, and a viewer derives from it and
+draws its own scene. A texture loader reads BMP and JPEG pictures into RGBA
+buffers.
+.
+This package holds the headers, the static libraries, a CMake package
+(find_package(Vexlor), targets Vexlor::framework and Vexlor::texture) and a
+pkg-config file (vexlor).")
+
+include(CPack)

@@ -1,0 +1,121 @@
+// Backend.h (internal to the layer): what the layer needs of a window system,
+// one operation at a time. The forms, the loop, the dialogs and the graphics
+// calls are written against this contract only; platform/sdl/ is the one
+// implementation, and the only code that includes SDL.
+//
+// Everything runs on the GUI thread. Windows are created hidden; positions and
+// sizes are in screen pixels.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "BoxLayout.h"
+#include "Classes.h"
+#include "Messages.h"
+
+namespace vexlor {
+
+struct TBackendWindow;   // a window of the backend's own
+struct TBackendContext;  // an OpenGL context of the backend's own
+struct TBackendBox;      // an open message box
+
+struct TWindowSpec {
+    std::string caption;
+    int left = 0, top = 0;      // kUndefinedPosition: where the window manager likes
+    int width = 0, height = 0;  // the client area
+    bool opengl = false;        // drawn with OpenGL (its visual is fixed at creation)
+    HWND owner = nullptr;       // reported with each of the window's messages
+};
+
+// What the pixel format asks of an OpenGL window's surface, in bits.
+struct TSurfaceSpec {
+    int red = 8, green = 8, blue = 8, alpha = 0, depth = 16, stencil = 0;
+    bool doubleBuffer = true;
+};
+
+// The size of a window's frame on each side (the title bar is in top).
+struct TFrameExtents {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// A message for a window, as input arrives; window is null for a request to end
+// the program (a termination signal), which goes to the main form.
+using TMessageSink = std::function<void(HWND window, const TMessage& msg, TShiftState shift)>;
+
+class TBackend {
+public:
+    virtual ~TBackend() = default;
+
+    // A window position that leaves the choice to the window manager.
+    static constexpr int kUndefinedPosition = 0x1FFF0000;
+
+    // Starts the window system once; false (and VideoError says why) when none
+    // can be reached.
+    virtual bool StartVideo() = 0;
+    // Why the window system could not be started; empty while it runs.
+    virtual std::string VideoError() const = 0;
+    // Stops the window system, after every window is gone.
+    virtual void StopVideo() = 0;
+    // The size of the primary screen; 0 × 0 without a window system.
+    virtual void ScreenSize(int& width, int& height) = 0;
+
+    // A new hidden window; null when the window system refuses.
+    virtual TBackendWindow* CreateWindow(const TWindowSpec& spec) = 0;
+    virtual void DestroyWindow(TBackendWindow* w) = 0;
+    virtual void ShowWindow(TBackendWindow* w) = 0;
+    virtual void HideWindow(TBackendWindow* w) = 0;
+    virtual bool IsShown(TBackendWindow* w) = 0;
+    virtual void MaximizeWindow(TBackendWindow* w) = 0;
+    virtual void MinimizeWindow(TBackendWindow* w) = 0;
+    virtual void RestoreWindow(TBackendWindow* w) = 0;
+    virtual void SetCaption(TBackendWindow* w, const std::string& caption) = 0;
+    virtual std::string Caption(TBackendWindow* w) = 0;
+    // The client area's position on the screen and its size (for an OpenGL
+    // window, the drawable's size).
+    virtual void ClientPosition(TBackendWindow* w, int& left, int& top) = 0;
+    virtual void ClientSize(TBackendWindow* w, int& width, int& height) = 0;
+    virtual void SetClientSize(TBackendWindow* w, int width, int height) = 0;
+    virtual void SetClientPosition(TBackendWindow* w, int left, int top) = 0;
+    // The frame the window manager drew around the window; all zero without one.
+    virtual TFrameExtents FrameExtents(TBackendWindow* w) = 0;
+    // Waits up to waitMs for the window manager to report the frame of a window
+    // just shown; false when none is reported (no window manager draws one).
+    virtual bool WaitForFrame(TBackendWindow* w, int waitMs) = 0;
+
+    // The surface the next OpenGL window is created with.
+    virtual void RequestSurface(const TSurfaceSpec& spec) = 0;
+    // A new OpenGL context for the window, not current; null on failure.
+    virtual TBackendContext* CreateContext(TBackendWindow* w) = 0;
+    // Makes the context current on the window; null for neither.
+    virtual bool MakeCurrent(TBackendWindow* w, TBackendContext* c) = 0;
+    virtual void DeleteContext(TBackendContext* c) = 0;
+    virtual void SwapBuffers(TBackendWindow* w) = 0;
+
+    // The id the window system's events carry for the window (tests address
+    // hand-made events with it); 0 for none.
+    virtual std::uint32_t EventId(TBackendWindow* w) = 0;
+
+    // Translates every pending input event into messages handed to sink; when
+    // none is pending, waits up to waitMs for the first (0: no wait).
+    virtual void PumpEvents(int waitMs, const TMessageSink& sink) = 0;
+    // Milliseconds on a steady clock.
+    virtual double NowMs() = 0;
+
+    // Opens a message box over owner (null: centred on the screen) and draws
+    // it; null and a reason in error when none can be shown. The box takes
+    // the events addressed to it while events are pumped.
+    virtual TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, std::string& error) = 0;
+    // False once the user has dismissed the box (its button, Enter, Space, Esc).
+    virtual bool BoxOpen(TBackendBox* box) = 0;
+    virtual void CloseBox(TBackendBox* box) = 0;
+    // The event id of the box's window, for hand-made events; 0 for none.
+    virtual std::uint32_t BoxEventId(TBackendBox* box) = 0;
+};
+
+// The one implementation, on SDL.
+std::unique_ptr<TBackend> CreateSdlBackend();
+
+}  // namespace vexlor

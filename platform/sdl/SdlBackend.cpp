@@ -1,0 +1,297 @@
+// SdlBackend.cpp: the layer's window system on SDL2: windows, OpenGL contexts,
+// the event pump with its translation into window messages, the clock and
+// message boxes (drawn by SdlBoxWindow). With the event translation and the
+// box, the only code that calls SDL.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "Backend.h"
+#include "SdlBoxWindow.h"
+#include "SdlEvents.h"
+
+namespace vexlor {
+
+struct TBackendWindow {
+    SDL_Window* sdl = nullptr;
+    HWND owner = nullptr;
+    bool opengl = false;
+};
+
+struct TBackendContext {
+    SDL_GLContext context = nullptr;
+};
+
+struct TBackendBox {
+    std::unique_ptr<TSdlBoxWindow> window;
+    bool dismissed = false;
+};
+
+namespace {
+
+// The window record travels with each SDL window under this name.
+constexpr const char* kRecordKey = "vexlor.window";
+
+// A box's window surface may be drawn through an OpenGL renderer of SDL's own,
+// which makes its context current; the program's context is made current
+// again afterwards, so its frames go on drawing into its own window.
+class TKeepCurrentContext {
+public:
+    TKeepCurrentContext() : FWindow(SDL_GL_GetCurrentWindow()), FContext(SDL_GL_GetCurrentContext()) {}
+    ~TKeepCurrentContext() {
+        if (SDL_GL_GetCurrentContext() != FContext) SDL_GL_MakeCurrent(FWindow, FContext);
+    }
+    TKeepCurrentContext(const TKeepCurrentContext&) = delete;
+    TKeepCurrentContext& operator=(const TKeepCurrentContext&) = delete;
+
+private:
+    SDL_Window* FWindow;
+    SDL_GLContext FContext;
+};
+
+// The window an event is addressed to; 0 for events of no window.
+Uint32 EventWindowId(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return 0;
+    }
+}
+
+class TSdlBackend final : public TBackend {
+public:
+    ~TSdlBackend() override {
+        for (TBackendBox* box : FBoxes) delete box;
+        StopVideo();
+    }
+
+    bool StartVideo() override {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        // Only our own close commands end the program; SIGINT and SIGTERM
+        // arrive as a quit request, which closes the main form.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The click that activates a window also acts in it.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            FError.clear();
+            return true;
+        }
+        FError = SDL_GetError();
+        return false;
+    }
+
+    std::string VideoError() const override { return FError; }
+
+    void StopVideo() override {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+    }
+
+    void ScreenSize(int& width, int& height) override {
+        SDL_DisplayMode mode;
+        if (StartVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            width = mode.w;
+            height = mode.h;
+        } else {
+            width = height = 0;
+        }
+    }
+
+    TBackendWindow* CreateWindow(const TWindowSpec& spec) override {
+        if (!StartVideo()) return nullptr;
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+        if (spec.opengl) flags |= SDL_WINDOW_OPENGL;
+        SDL_Window* sdl = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.width, spec.height, flags);
+        if (!sdl) return nullptr;
+        auto* w = new TBackendWindow{sdl, spec.owner, spec.opengl};
+        SDL_SetWindowData(sdl, kRecordKey, w);
+        FWindows.push_back(w);
+        return w;
+    }
+
+    void DestroyWindow(TBackendWindow* w) override {
+        if (!w) return;
+        FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), w), FWindows.end());
+        SDL_DestroyWindow(w->sdl);
+        delete w;
+    }
+
+    void ShowWindow(TBackendWindow* w) override { SDL_ShowWindow(w->sdl); }
+    void HideWindow(TBackendWindow* w) override { SDL_HideWindow(w->sdl); }
+    bool IsShown(TBackendWindow* w) override { return (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0; }
+    void MaximizeWindow(TBackendWindow* w) override { SDL_MaximizeWindow(w->sdl); }
+    void MinimizeWindow(TBackendWindow* w) override { SDL_MinimizeWindow(w->sdl); }
+    void RestoreWindow(TBackendWindow* w) override { SDL_RestoreWindow(w->sdl); }
+    void SetCaption(TBackendWindow* w, const std::string& caption) override {
+        SDL_SetWindowTitle(w->sdl, caption.c_str());
+    }
+    std::string Caption(TBackendWindow* w) override { return SDL_GetWindowTitle(w->sdl); }
+
+    void ClientPosition(TBackendWindow* w, int& left, int& top) override { SDL_GetWindowPosition(w->sdl, &left, &top); }
+
+    void ClientSize(TBackendWindow* w, int& width, int& height) override {
+        if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
+        else SDL_GetWindowSize(w->sdl, &width, &height);
+    }
+
+    void SetClientSize(TBackendWindow* w, int width, int height) override {
+        SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
+    }
+
+    void SetClientPosition(TBackendWindow* w, int left, int top) override { SDL_SetWindowPosition(w->sdl, left, top); }
+
+    TFrameExtents FrameExtents(TBackendWindow* w) override {
+        TFrameExtents f;
+        if (SDL_GetWindowBordersSize(w->sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
+        return f;
+    }
+
+    bool WaitForFrame(TBackendWindow* w, int waitMs) override {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0) return false;  // no frames drawn elsewhere
+        const Uint32 start = SDL_GetTicks();
+        for (;;) {
+            const TFrameExtents f = FrameExtents(w);
+            if (f.top || f.left || f.bottom || f.right) return true;
+            if (SDL_GetTicks() - start > static_cast<Uint32>(waitMs)) return false;
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    }
+
+    void RequestSurface(const TSurfaceSpec& s) override {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, s.red);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, s.green);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, s.blue);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, s.alpha);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, s.depth);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, s.stencil);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, s.doubleBuffer ? 1 : 0);
+    }
+
+    TBackendContext* CreateContext(TBackendWindow* w) override {
+        SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+        SDL_GLContext previous = SDL_GL_GetCurrentContext();
+        SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
+        if (!context) return nullptr;
+        // Frames are paced by the form's timer, not by the display's refresh.
+        SDL_GL_SetSwapInterval(0);
+        // A new context is not current until it is made so.
+        SDL_GL_MakeCurrent(previousWindow, previous);
+        return new TBackendContext{context};
+    }
+
+    bool MakeCurrent(TBackendWindow* w, TBackendContext* c) override {
+        if (!c) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
+        return SDL_GL_MakeCurrent(w->sdl, c->context) == 0;
+    }
+
+    void DeleteContext(TBackendContext* c) override {
+        if (!c) return;
+        if (SDL_GL_GetCurrentContext() == c->context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+        SDL_GL_DeleteContext(c->context);
+        delete c;
+    }
+
+    void SwapBuffers(TBackendWindow* w) override { SDL_GL_SwapWindow(w->sdl); }
+
+    std::uint32_t EventId(TBackendWindow* w) override { return w ? SDL_GetWindowID(w->sdl) : 0; }
+
+    void PumpEvents(int waitMs, const TMessageSink& sink) override {
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        for (TBackendWindow* w : FWindows) {
+            if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)
+                SDL_GetWindowPosition(w->sdl, &FInput.windowX, &FInput.windowY);
+        }
+        SDL_Event e;
+        if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) Translate(e, sink);
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);
+    }
+
+    double NowMs() override {
+        using namespace std::chrono;
+        return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    }
+
+    TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, std::string& error) override {
+        std::optional<TBoxRect> bounds;
+        if (owner && IsShown(owner)) {
+            TBoxRect r;
+            ClientPosition(owner, r.X, r.Y);
+            SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
+            bounds = r;
+        }
+        TKeepCurrentContext keep;
+        auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
+        if (!window) return nullptr;
+        FBoxes.push_back(new TBackendBox{std::move(window)});
+        return FBoxes.back();
+    }
+
+    bool BoxOpen(TBackendBox* box) override { return box && !box->dismissed; }
+
+    void CloseBox(TBackendBox* box) override {
+        TKeepCurrentContext keep;
+        FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
+        delete box;
+    }
+
+    std::uint32_t BoxEventId(TBackendBox* box) override { return box ? box->window->WindowId() : 0; }
+
+private:
+    // The window an event is for: null for a request to end the program.
+    bool Route(Uint32 windowID, HWND& window) {
+        window = nullptr;
+        if (windowID == 0) return true;
+        SDL_Window* sdl = SDL_GetWindowFromID(windowID);
+        auto* w = sdl ? static_cast<TBackendWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
+        if (!w) return false;  // a window that is gone, or not ours
+        window = w->owner;
+        return true;
+    }
+
+    // Events for an open box go to the box alone.
+    bool TakenByABox(const SDL_Event& e) {
+        const Uint32 id = EventWindowId(e);
+        if (id == 0) return false;
+        for (TBackendBox* box : FBoxes) {
+            if (box->window->WindowId() != id) continue;
+            TKeepCurrentContext keep;
+            if (box->window->HandleEvent(e)) box->dismissed = true;
+            return true;
+        }
+        return false;
+    }
+
+    void Translate(const SDL_Event& e, const TMessageSink& sink) {
+        if (TakenByABox(e)) return;
+        if (auto t = TranslateEvent(e, FInput)) {
+            HWND window;
+            if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
+        }
+        UpdateInputState(FInput, e);
+    }
+
+    std::vector<TBackendWindow*> FWindows;
+    std::vector<TBackendBox*> FBoxes;
+    TInputState FInput;
+    std::string FError;
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
+
+}  // namespace vexlor

@@ -1,0 +1,325 @@
+// SdlBoxWindow.cpp: the message box window. The font is the system's
+// sans-serif as fontconfig resolves it (asked to cover Polish), at 10 points
+// on a 96-dpi screen, the size of a desktop dialog's text. Everything is drawn
+// once into a canvas of our own; the window surface only receives copies of
+// it, since the driver may replace that surface at any time.
+#include "SdlBoxWindow.h"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vexlor {
+
+namespace {
+
+constexpr int kFontPoints = 10;
+constexpr int kScreenDpi = 96;
+constexpr int kWrapCharacters = 60;  // a comfortable line for reading
+constexpr int kMaxTextWidth = 420;
+constexpr int kScreenEdge = 60;      // kept free either side on a narrow screen
+
+struct TRgb {
+    Uint8 r, g, b;
+};
+
+constexpr TRgb kBackground{0xFF, 0xFF, 0xFF};
+constexpr TRgb kBand{0xF0, 0xF0, 0xF0};
+constexpr TRgb kTextColour{0x1E, 0x1E, 0x1E};
+constexpr TRgb kButtonFace{0xE1, 0xE1, 0xE1};
+constexpr TRgb kButtonPressedFace{0xCC, 0xE4, 0xF7};
+constexpr TRgb kButtonFrame{0x00, 0x78, 0xD7};  // the default button's accent
+constexpr TRgb kInformationDisc{0x1C, 0x6C, 0xD0};
+constexpr TRgb kStopDisc{0xD3, 0x2F, 0x2F};
+constexpr TRgb kGlyph{0xFF, 0xFF, 0xFF};
+
+// The file of the sans-serif font that fontconfig picks, or "" with a reason.
+// A configuration of our own is loaded and dropped again, so nothing of
+// fontconfig stays behind the box.
+std::string FindSansSerifFont(std::string& error) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
+        error = "fontconfig could not load its configuration";
+        return {};
+    }
+    std::string file;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=pl"));
+    if (pattern) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                file = reinterpret_cast<const char*>(path);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+    }
+    FcConfigDestroy(config);
+    if (file.empty()) error = "fontconfig found no sans-serif font";
+    return file;
+}
+
+int TextWidth(TTF_Font* font, std::string_view text) {
+    if (text.empty()) return 0;
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
+}
+
+int AverageCharacterWidth(TTF_Font* font) {
+    static constexpr std::string_view kSample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    return std::max(1, TextWidth(font, kSample) / static_cast<int>(kSample.size()));
+}
+
+TBoxRect UsableScreen(std::optional<TBoxRect> owner) {
+    int display = 0;
+    if (owner) {
+        const SDL_Rect r{owner->X, owner->Y, owner->W, owner->H};
+        display = std::max(0, SDL_GetRectDisplayIndex(&r));
+    }
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
+        SDL_GetDisplayBounds(display, &bounds);
+    return {bounds.x, bounds.y, bounds.w, bounds.h};
+}
+
+Uint32 Map(const SDL_Surface* s, TRgb c) { return SDL_MapRGB(s->format, c.r, c.g, c.b); }
+
+void Fill(SDL_Surface* s, const TBoxRect& r, TRgb c) {
+    const SDL_Rect rect{r.X, r.Y, r.W, r.H};
+    SDL_FillRect(s, &rect, Map(s, c));
+}
+
+Uint8 Mix(Uint8 from, Uint8 to, double amount) {
+    return static_cast<Uint8>(std::lround(from + (to - from) * amount));
+}
+
+TRgb Mix(TRgb from, TRgb to, double amount) {
+    return {Mix(from.r, to.r, amount), Mix(from.g, to.g, amount), Mix(from.b, to.b, amount)};
+}
+
+// The icons' shapes, in a 32-unit square with the origin at its centre.
+bool InDisc(double x, double y) { return x * x + y * y <= 15.5 * 15.5; }
+
+bool InInformationGlyph(double x, double y) {
+    const bool dot = x * x + (y + 7.0) * (y + 7.0) <= 2.6 * 2.6;
+    const bool bar = std::abs(x) <= 2.2 && y >= -2.5 && y <= 9.5;
+    return dot || bar;
+}
+
+bool InStopGlyph(double x, double y) {
+    const double along1 = std::abs(x + y) / std::sqrt(2.0), across1 = std::abs(x - y) / std::sqrt(2.0);
+    const double along2 = std::abs(x - y) / std::sqrt(2.0), across2 = std::abs(x + y) / std::sqrt(2.0);
+    return (along1 <= 8.0 && across1 <= 2.3) || (along2 <= 8.0 && across2 <= 2.3);
+}
+
+}  // namespace
+
+struct TSdlBoxWindow::TSubsystems {
+    bool video = false, ttf = false;
+    ~TSubsystems() {
+        if (ttf) TTF_Quit();
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+
+std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
+                                                   std::string& error, SDL_Window* owner) {
+    std::unique_ptr<TSdlBoxWindow> box(new TSdlBoxWindow);
+    box->FContent = content;
+    box->FSubsystems = std::make_unique<TSubsystems>();
+    // Both calls count their users, so the box takes and gives back its own
+    // share whatever the rest of the program holds.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video for the message box: ") + SDL_GetError();
+        return nullptr;
+    }
+    box->FSubsystems->video = true;
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return nullptr;
+    }
+    box->FSubsystems->ttf = true;
+
+    const std::string fontFile = FindSansSerifFont(error);
+    if (fontFile.empty()) return nullptr;
+    box->FFont.reset(TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
+    if (!box->FFont) {
+        error = "cannot open the font " + fontFile + ": " + TTF_GetError();
+        return nullptr;
+    }
+
+    TTF_Font* font = box->FFont.get();
+    const TBoxRect screen = UsableScreen(ownerBounds);
+    const int maxTextWidth = std::clamp(kWrapCharacters * AverageCharacterWidth(font), 1,
+                                        std::min(kMaxTextWidth, std::max(1, screen.W - 2 * kScreenEdge)));
+    box->FLayout = LayOutBox(
+        content, [font](std::string_view text) { return TextWidth(font, text); }, TTF_FontLineSkip(font),
+        maxTextWidth);
+
+    box->FCanvas.reset(SDL_CreateRGBSurfaceWithFormat(0, box->FLayout.Width, box->FLayout.Height, 32,
+                                                      SDL_PIXELFORMAT_RGB888));
+    if (!box->FCanvas) {
+        error = std::string("no memory for the message box: ") + SDL_GetError();
+        return nullptr;
+    }
+    box->Paint();
+
+    // Hidden until it has its size and place, so it never shows elsewhere first.
+    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        box->FLayout.Width, box->FLayout.Height,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
+    if (!box->FWindow) {
+        error = std::string("cannot open the message box window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Window* window = box->FWindow.get();
+    SDL_SetWindowSize(window, box->FLayout.Width, box->FLayout.Height);
+    const TBoxRect place = PlaceBox(box->FLayout.Width, box->FLayout.Height, ownerBounds, screen);
+    SDL_SetWindowPosition(window, place.X, place.Y);
+    if (owner) SDL_SetWindowModalFor(window, owner);  // only X11 knows it; elsewhere it fails harmlessly
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    box->Redraw();
+    return box;
+}
+
+TSdlBoxWindow::~TSdlBoxWindow() = default;
+
+uint32_t TSdlBoxWindow::WindowId() const { return SDL_GetWindowID(FWindow.get()); }
+
+std::string TSdlBoxWindow::Title() const { return SDL_GetWindowTitle(FWindow.get()); }
+
+bool TSdlBoxWindow::HandleEvent(const SDL_Event& event) {
+    const uint32_t id = WindowId();
+    switch (event.type) {
+    case SDL_KEYDOWN:
+        if (event.key.windowID != id) return false;
+        switch (event.key.keysym.sym) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+        case SDLK_ESCAPE: return true;
+        default: return false;
+        }
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT &&
+            FLayout.ButtonRect.Contains(event.button.x, event.button.y))
+            SetButtonPressed(true);
+        return false;
+    case SDL_MOUSEBUTTONUP: {
+        if (event.button.windowID != id || event.button.button != SDL_BUTTON_LEFT) return false;
+        // As with any push button, the click counts only when it began on it.
+        const bool wasPressed = FButtonPressed;
+        SetButtonPressed(false);
+        return wasPressed && FLayout.ButtonRect.Contains(event.button.x, event.button.y);
+    }
+    case SDL_WINDOWEVENT:
+        if (event.window.windowID != id) return false;
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: Redraw(); return false;
+        default: return false;
+        }
+    default: return false;
+    }
+}
+
+void TSdlBoxWindow::Redraw() {
+    SDL_Surface* surface = SDL_GetWindowSurface(FWindow.get());
+    if (!surface) return;  // the driver has none right now; the next expose brings one
+    SDL_SetSurfaceBlendMode(FCanvas.get(), SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(FCanvas.get(), nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(FWindow.get());
+}
+
+std::vector<uint32_t> TSdlBoxWindow::ReadPixels(int& width, int& height) const {
+    SDL_Surface* shown = SDL_GetWindowSurface(FWindow.get());
+    if (!shown) shown = FCanvas.get();
+    width = height = 0;
+    std::unique_ptr<SDL_Surface, TSdlDeleter> rgba(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA8888, 0));
+    if (!rgba) return {};
+    width = rgba->w;
+    height = rgba->h;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch);
+        std::copy(row, row + width, pixels.begin() + static_cast<size_t>(y) * width);
+    }
+    return pixels;
+}
+
+void TSdlBoxWindow::Paint() {
+    SDL_Surface* canvas = FCanvas.get();
+    Fill(canvas, {0, 0, FLayout.Width, FLayout.Height}, kBackground);
+    Fill(canvas, FLayout.ButtonBand, kBand);
+    PaintIcon();
+    for (size_t i = 0; i < FLayout.Lines.size(); ++i)
+        PaintText(FLayout.Lines[i], FLayout.LineRects[i].X, FLayout.LineRects[i].Y);
+    PaintButton();
+}
+
+// Drawn rather than taken from an image, so the box needs no files but the
+// font. Each pixel is sampled 4 x 4 times for smooth edges.
+void TSdlBoxWindow::PaintIcon() {
+    if (FContent.Icon == TBoxIcon::None) return;
+    const TRgb disc = FContent.Icon == TBoxIcon::Stop ? kStopDisc : kInformationDisc;
+    const auto inGlyph = FContent.Icon == TBoxIcon::Stop ? InStopGlyph : InInformationGlyph;
+    SDL_Surface* canvas = FCanvas.get();
+    const TBoxRect& r = FLayout.IconRect;
+    const double scale = 32.0 / r.W;
+    for (int py = 0; py < r.H; ++py) {
+        for (int px = 0; px < r.W; ++px) {
+            int discSamples = 0, glyphSamples = 0;
+            for (int sy = 0; sy < 4; ++sy) {
+                for (int sx = 0; sx < 4; ++sx) {
+                    const double x = (px + (sx + 0.5) / 4.0) * scale - 16.0;
+                    const double y = (py + (sy + 0.5) / 4.0) * scale - 16.0;
+                    if (!InDisc(x, y)) continue;
+                    ++discSamples;
+                    glyphSamples += inGlyph(x, y);
+                }
+            }
+            if (discSamples == 0) continue;
+            const TRgb c = Mix(Mix(kBackground, disc, discSamples / 16.0), kGlyph, glyphSamples / 16.0);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(canvas->pixels) + (r.Y + py) * canvas->pitch);
+            row[r.X + px] = Map(canvas, c);
+        }
+    }
+}
+
+void TSdlBoxWindow::PaintButton() {
+    const TBoxRect& b = FLayout.ButtonRect;
+    Fill(FCanvas.get(), b, kButtonFrame);
+    Fill(FCanvas.get(), {b.X + 1, b.Y + 1, b.W - 2, b.H - 2}, FButtonPressed ? kButtonPressedFace : kButtonFace);
+    const int labelWidth = TextWidth(FFont.get(), FContent.Button);
+    PaintText(FContent.Button, b.X + (b.W - labelWidth) / 2, b.Y + (b.H - TTF_FontHeight(FFont.get())) / 2);
+}
+
+void TSdlBoxWindow::PaintText(const std::string& text, int x, int y) {
+    if (text.empty()) return;  // SDL_ttf refuses to render nothing
+    const SDL_Color colour{kTextColour.r, kTextColour.g, kTextColour.b, 0xFF};
+    std::unique_ptr<SDL_Surface, TSdlDeleter> rendered(TTF_RenderUTF8_Blended(FFont.get(), text.c_str(), colour));
+    if (!rendered) return;
+    SDL_Rect at{x, y, rendered->w, rendered->h};
+    SDL_BlitSurface(rendered.get(), nullptr, FCanvas.get(), &at);
+}
+
+void TSdlBoxWindow::SetButtonPressed(bool pressed) {
+    if (pressed == FButtonPressed) return;
+    FButtonPressed = pressed;
+    PaintButton();
+    Redraw();
+}
+
+}  // namespace vexlor

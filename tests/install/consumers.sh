@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The framework as a user outside the tree gets it: installed into a prefix,
+# then viewers built against it the ways the README names, none of them
+# asking for a C++ standard of its own:
+# - find_package(Vexlor) with each accepted version and component request,
+#   and the requests the package must refuse;
+# - pkg-config with g++ -std=c++17;
+# - the README's example, taken from README.md itself, and examples/;
+# - every installed header compiled on its own as C++17.
+#   consumers.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+source=$2
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+libdir=$(cd "$prefix" && ls -d lib/*/cmake/Vexlor | sed 's|/cmake/Vexlor$||')
+[[ $libdir == lib/x86_64-linux-gnu || $libdir == lib/$(gcc -print-multiarch) ]] ||
+    fail "libraries in $libdir, not the multiarch directory"
+for f in include/vexlor/Vexlor.h include/vexlor/Teksturowanie.h \
+         "$libdir"/libvexlor_framework.a "$libdir"/libvexlor_texture.a "$libdir"/libvexlor_platform.a \
+         "$libdir"/cmake/Vexlor/VexlorConfig.cmake "$libdir"/pkgconfig/vexlor.pc \
+         bin/vexlor bin/vexlor-demo share/vexlor/tekstura.bmp share/man/man1/vexlor.1.gz \
+         share/applications/vexlor.desktop share/doc/vexlor/copyright; do
+    [[ -e $prefix/$f ]] || fail "missing after install: $f"
+done
+# Switches and helpers for the tests stay in the tree.
+found=$(cd "$prefix" && find . -iname '*test*')
+[[ -z $found ]] || fail "installed files named after tests: $found"
+
+# A consumer project: the viewer built by a CMakeLists.txt whose package
+# request is $1; further arguments go to its configure step.
+consumer() {
+    local dir=$1 request=$2
+    shift 2
+    mkdir -p "$dir"
+    cp "$source/tests/install/viewer/Viewer.cpp" "$dir/"
+    cat > "$dir/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.20)
+project(Consumer LANGUAGES CXX)
+$request
+add_executable(viewer Viewer.cpp)
+target_link_libraries(viewer PRIVATE Vexlor::framework Vexlor::texture)
+CMAKE
+    cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$dir/log" 2>&1
+}
+
+# Requests the installed 1.1 satisfies; the one asking for strict C++14 shows
+# the targets themselves raise the standard to what their headers need.
+n=0
+while IFS='|' read -r request args; do
+    dir=$tmp/accept$((n++))
+    # shellcheck disable=SC2086
+    consumer "$dir" "$request" $args || { cat "$dir/log" >&2; fail "refused: $request"; }
+    cmake --build "$dir/build" >>"$dir/log" 2>&1 || { cat "$dir/log" >&2; fail "did not build: $request $args"; }
+    [[ -x $dir/build/viewer ]] || fail "no viewer from: $request"
+done <<'CASES'
+find_package(Vexlor REQUIRED)|
+find_package(Vexlor 1.0 REQUIRED)|
+find_package(Vexlor 1.1 REQUIRED COMPONENTS framework texture)|
+find_package(Vexlor 1.1 REQUIRED COMPONENTS texture)|
+find_package(Vexlor REQUIRED)|-DCMAKE_CXX_STANDARD=14 -DCMAKE_CXX_EXTENSIONS=OFF
+CASES
+
+# Requests it must refuse at configure time.
+n=0
+while IFS='|' read -r request why; do
+    dir=$tmp/refuse$((n++))
+    if consumer "$dir" "$request"; then fail "accepted: $request ($why)"; fi
+    grep -q "Vexlor" "$dir/log" || { cat "$dir/log" >&2; fail "refused without naming the package: $request"; }
+done <<'CASES'
+find_package(Vexlor 2.0 REQUIRED)|another major version
+find_package(Vexlor 1.2 REQUIRED)|newer than installed
+find_package(Vexlor 1.1 REQUIRED COMPONENTS framework gui)|no such component
+CASES
+
+# pkg-config, as a Makefile would use it.
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+flags=$(pkg-config --cflags --libs vexlor) || fail "pkg-config does not know vexlor"
+[[ $(pkg-config --modversion vexlor) == 1.1 ]] || fail "pkg-config version $(pkg-config --modversion vexlor)"
+# shellcheck disable=SC2086
+g++ -std=c++17 -o "$tmp/pc-viewer" "$source/tests/install/viewer/Viewer.cpp" $flags ||
+    fail "the viewer did not build with pkg-config and -std=c++17"
+
+# Each header a viewer may include stands on its own.
+for header in "$prefix"/include/vexlor/*.h; do
+    # shellcheck disable=SC2046
+    echo "#include <vexlor/$(basename "$header")>" |
+        g++ -std=c++17 -fsyntax-only -x c++ - $(pkg-config --cflags vexlor) ||
+        fail "$(basename "$header") does not compile on its own as C++17"
+done
+
+# The README's example and its CMake lines, as printed.
+readme=$tmp/readme
+mkdir -p "$readme"
+section() { # the first fenced block of kind $1 after the heading "A viewer of your own"
+    awk -v kind="$1" '/^## A viewer of your own/ {in_section = 1; next}
+        in_section && /^## / {exit}
+        in_section && !done && $0 == "```" kind {copy = 1; next}
+        copy && /^```/ {copy = 0; done = 1; next}
+        copy {print}' "$source/README.md"
+}
+section cpp > "$readme/main.cpp"
+[[ -s $readme/main.cpp ]] || fail "no C++ example in the README"
+{
+    echo "cmake_minimum_required(VERSION 3.20)"
+    echo "project(App LANGUAGES CXX)"
+    echo "add_executable(app main.cpp)"
+    section cmake
+} > "$readme/CMakeLists.txt"
+grep -q find_package "$readme/CMakeLists.txt" || fail "no CMake lines in the README"
+cmake -S "$readme" -B "$readme/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$readme/log" 2>&1 &&
+    cmake --build "$readme/build" >>"$readme/log" 2>&1 || { cat "$readme/log" >&2; fail "the README's example did not build"; }
+
+# The example in the tree, from its own CMakeLists.txt.
+cmake -S "$source/examples/octahedron" -B "$tmp/octahedron" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/octahedron.log" 2>&1 &&
+    cmake --build "$tmp/octahedron" >>"$tmp/octahedron.log" 2>&1 || { cat "$tmp/octahedron.log" >&2; fail "examples/octahedron did not build"; }
+
+echo "installed; viewers built through find_package, pkg-config and the README's example"

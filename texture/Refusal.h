@@ -1,0 +1,76 @@
+// Refusal.h: why a reader refused a file. Each reason has an identity, which
+// code and tests compare, and a text beside it for a person reading a test
+// failure or a debugger; the user sees neither, only the loader's one message.
+//
+// The list below makes both the enum and the table of texts, so the two cannot
+// drift apart.
+#pragma once
+
+#include <cstddef>
+
+namespace vexlor {
+namespace texture {
+
+#define VEXLOR_TEXTURE_REFUSALS(X)                                                              \
+    /* The file itself */                                                                       \
+    X(CannotOpen, "cannot open the file")                                                       \
+    X(NotRegularFile, "not a regular file")                                                     \
+    X(CannotRead, "cannot read the file")                                                       \
+    X(ReadPastEnd, "read past the end of the data")                                             \
+    X(OutOfMemory, "out of memory")                                                             \
+    X(Unexpected, "an unexpected error while reading")                                          \
+    /* BMP */                                                                                   \
+    X(BmpFileTooLarge, "BMP larger than any picture we accept needs")                           \
+    X(BmpFileTooShort, "BMP shorter than its headers")                                          \
+    X(BmpNotBitmap, "no BMP signature")                                                         \
+    X(BmpUnknownHeader, "unknown BMP header size")                                              \
+    X(BmpTruncatedHeader, "BMP header cut short")                                               \
+    X(BmpOs2Compression, "OS/2 Huffman, RLE24 or unknown OS/2 compression")                     \
+    X(BmpPlanes, "planes other than 1")                                                         \
+    X(BmpDepthOrCompression, "unsupported depth or compression")                                \
+    X(BmpColourProfile, "colours depend on an ICC profile")                                     \
+    X(BmpBadSize, "negative width or impossible height")                                        \
+    X(BmpTopDownRle, "top-down RLE")                                                            \
+    X(BmpTooLarge, "more pixels than we accept")                                                \
+    X(BmpTruncatedBitFields, "bit fields cut short")                                            \
+    X(BmpBadDataOffset, "pixel data offset outside the file or inside the headers")             \
+    X(BmpBitFieldOutsidePixel, "bit field outside the 16-bit pixel")                            \
+    X(BmpBitFieldGaps, "bit field with gaps")                                                   \
+    X(BmpRleTooShort, "more pixels than the compressed data can paint")                         \
+    X(BmpPixelDataMissing, "pixel data cut short")                                              \
+    /* JPEG */                                                                                  \
+    X(JpegEmpty, "empty file")                                                                  \
+    X(JpegNotJpeg, "no JPEG start-of-image marker")                                             \
+    X(JpegNoPicture, "JPEG without a frame")                                                    \
+    X(JpegTooLarge, "more pixels than we accept")                                               \
+    X(JpegTooManyScans, "more progressive scans than any honest encoder writes")                \
+    X(JpegMemoryLimit, "libjpeg would need more memory than the picture justifies")             \
+    X(JpegOutOfMemory, "out of memory in libjpeg")                                              \
+    X(JpegUnsupportedColours, "JPEG colour space we cannot convert")                            \
+    X(JpegCorrupt, "libjpeg met a fatal error in the data")
+
+enum class Refusal {
+#define VEXLOR_REFUSAL_ENUM(name, text) name,
+    VEXLOR_TEXTURE_REFUSALS(VEXLOR_REFUSAL_ENUM)
+#undef VEXLOR_REFUSAL_ENUM
+};
+
+namespace detail {
+inline constexpr const char* kRefusalTexts[] = {
+#define VEXLOR_REFUSAL_TEXT(name, text) text,
+    VEXLOR_TEXTURE_REFUSALS(VEXLOR_REFUSAL_TEXT)
+#undef VEXLOR_REFUSAL_TEXT
+};
+inline constexpr const char* kRefusalNames[] = {
+#define VEXLOR_REFUSAL_NAME(name, text) #name,
+    VEXLOR_TEXTURE_REFUSALS(VEXLOR_REFUSAL_NAME)
+#undef VEXLOR_REFUSAL_NAME
+};
+}  // namespace detail
+
+constexpr const char* RefusalText(Refusal r) { return detail::kRefusalTexts[static_cast<std::size_t>(r)]; }
+// The identity as written in code, e.g. "BmpPlanes", for test output.
+constexpr const char* RefusalName(Refusal r) { return detail::kRefusalNames[static_cast<std::size_t>(r)]; }
+
+}  // namespace texture
+}  // namespace vexlor
