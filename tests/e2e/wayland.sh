@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The demo on Wayland (run inside scripts/with-wayland.sh): its window is
 # shown, the cube carries the picture and spins, keys typed through a virtual
-# keyboard reach it, and Esc ends it with exit code 0. sway tiles the window
-# over the whole output, so the screen's middle is the cube's.
+# keyboard reach it and its information box, and Esc ends it with exit code 0.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -18,16 +17,41 @@ type_key() { wtype -s 300 -k "$1"; }
 window_shown() { swaymsg -t get_tree | grep -q '"name": "Vexlor, OpenGL '; }
 
 screen=$workdir/screen.png
-read -r sw sh <<<"$(swaymsg -t get_outputs | awk -F'[:,]' '/"current_mode"/ {m = 1} m && /"width"/ {w = $2} m && /"height"/ {print w, $2; exit}')"
-centre="160 160 $((sw / 2 - 80)) $((sh / 2 - 80))"
 
-# The mean colour of a 12 x 12 patch near each bottom corner of the window
-# (its top corners lie under the title bar) passes the arithmetic CONDITION of
-# r, g and b.
+# "x y width height" of the demo window's content on the screen: sway tiles
+# the window over the output, below its title bar and inside its border.
+window_picture() {
+    swaymsg -t get_tree | awk -F'[:,]' '
+        /^ *"[a-z_]+": \{/ {key = $1; gsub(/[ "]/, "", key)}
+        /^ *"(x|y|width|height)":/ {f = $1; gsub(/[ "]/, "", f); v[key "." f] = $2 + 0}
+        /"name": "Vexlor, OpenGL / {
+            print v["rect.x"] + v["window_rect.x"], v["rect.y"] + v["window_rect.y"],
+                  v["window_rect.width"], v["window_rect.height"]
+            exit
+        }'
+}
+
+# Two readings of it 0.3 s apart agree (5 s at most); sets px py pw ph.
+settle_window() {
+    local before now
+    before=$(window_picture)
+    for _ in $(seq 16); do
+        sleep 0.3
+        now=$(window_picture)
+        [[ -n $now && $now == "$before" ]] && break
+        before=$now
+    done
+    read -r px py pw ph <<<"$now"
+}
+
+shoot_window() { grim -g "$px,$py ${pw}x$ph" "$1"; }  # shoot_window FILE
+
+# The mean colour of a 12 x 12 patch in each bottom corner of the window's
+# content passes the arithmetic CONDITION of r, g and b.
 bottom_corners_are() {
     local xy rgb r g b
-    grim "$screen" || return 1
-    for xy in "20 $((sh - 32))" "$((sw - 32)) $((sh - 32))"; do
+    shoot_window "$screen" || return 1
+    for xy in "0 $((ph - 12))" "$((pw - 12)) $((ph - 12))"; do
         rgb=$(mean_rgb "$screen" 12 12 $xy) || return 1
         read -r r g b <<<"$rgb"
         (($1)) || return 1
@@ -45,13 +69,16 @@ if ! wait_until 15 window_shown; then
     finish
 fi
 pass "the window is shown, titled 'Vexlor, OpenGL ...'"
-sleep 0.5
+settle_window
+echo "the window's content: ${pw}x$ph at $px,$py"
+# 160 x 160 pixels in the middle: inside the cube in every orientation.
+centre="160 160 $((pw / 2 - 80)) $((ph / 2 - 80))"
 
-grim "$workdir/a.png"
+shoot_window "$workdir/a.png"
 sleep 0.3
-grim "$workdir/b.png"
+shoot_window "$workdir/b.png"
 sat=$(saturation "$workdir/a.png" $centre)
-coloured=$(coloured_pixels "$workdir/a.png" "$sw" "$sh" 0 0)
+coloured=$(coloured_pixels "$workdir/a.png" "$pw" "$ph" 0 0)
 check "the cube shows the picture (centre saturation $sat %, $coloured clearly coloured pixels)" \
     test "${sat:-0}" -ge 4 -a "${coloured:-0}" -gt 5000
 changed=$(pixels_changed "$workdir/a.png" "$workdir/b.png" $centre)
@@ -62,6 +89,12 @@ type_key n
 check "N typed through wtype shows the blue room" wait_until 5 bottom_corners_are 'b > 50 && r < 30 && g < 30'
 type_key n
 check "N again hides it" wait_until 5 bottom_corners_are 'r < 12 && g < 12 && b < 12'
+
+box_shown() { swaymsg -t get_tree | grep -q '"name": "TVexlor"'; }
+type_key F1
+check "F1 shows the information box, a window titled TVexlor" wait_until 5 box_shown
+type_key Return
+check "Return dismisses it" wait_until 5 eval '! box_shown'
 
 type_key Escape
 wait_demo_exit
