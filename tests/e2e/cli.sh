@@ -102,6 +102,21 @@ shows_colour "green BMP, relative path" 'g > 80 && g > 2 * r && g > 2 * b' ../pi
 shows_colour "magenta JPEG, absolute path" 'r > 80 && b > 80 && r > 2 * g && b > 2 * g' \
     "$workdir/pictures/magenta.jpg"
 
+# The installed launcher, laid out as an install lays it out: with a picture
+# it stays in the caller's folder, so the relative path still holds; without
+# one it starts beside the shipped picture, so no box appears.
+prefix=$workdir/prefix
+mkdir -p "$prefix/bin" "$prefix/share/vexlor"
+ln -s "$VEXLOR" "$prefix/bin/vexlor"
+sed 's|@VEXLOR_DATA_FROM_BIN@|../share|' "$(dirname "$0")/../../cmake/vexlor-demo.in" >"$prefix/bin/vexlor-demo"
+chmod +x "$prefix/bin/vexlor-demo"
+convert -size 64x64 xc:'rgb(0,0,255)' "BMP3:$prefix/share/vexlor/tekstura.bmp"
+demo=$VEXLOR
+VEXLOR=$prefix/bin/vexlor-demo
+shows_colour "launcher with a green BMP, relative path" 'g > 80 && g > 2 * r && g > 2 * b' ../pictures/green.bmp
+shows_colour "launcher without arguments: its own blue picture" 'b > 80 && b > 2 * r && b > 2 * g'
+VEXLOR=$demo
+
 # A named picture that is missing: the one box, then the demo carries on.
 start_demo "$workdir/elsewhere" ../pictures/none.bmp
 if box=$(wait_window '^vexlor$'); then
