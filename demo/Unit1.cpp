@@ -98,10 +98,14 @@ TForm1::TForm1(TComponent* Owner) : TVexlor(Owner) {
 // directory's unless the command line named one.
 void TForm1::StartSpinAndTexture() {
     StartRotation(10, 1, 0);
-    glEnable(GL_TEXTURE_2D);
+    if (HasGraphics()) glEnable(GL_TEXTURE_2D);
     int width = 0, height = 0;
     unsigned int* pixels = LoadTexture(vexlor::PicturePath(), width, height);
     if (!pixels) return;  // the loader has said so; the cube stays untextured
+    if (!HasGraphics()) {
+        delete[] pixels;  // read as the program always does, but nowhere to show it
+        return;
+    }
     // The one texture object stays bound for the life of the context. Only
     // level 0 is sampled, though GLU builds every level (and scales a picture
     // whose sides are not powers of two).
@@ -163,8 +167,9 @@ void TForm1::SetupSpotLight4() {
 // ---- keys and the help box ----------------------------------------------------
 
 void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
-    // With any key or button held no key has a command; the frame is drawn all the same.
-    if (Shift.Empty()) {
+    // With any key or button held no key has a command; the frame is drawn all
+    // the same. Without a rendering context there is nothing to switch.
+    if (Shift.Empty() && HasGraphics()) {
         if (Key >= '0' && Key <= '7') {
             Toggle(GL_LIGHT0 + (Key - '0'));
         } else {

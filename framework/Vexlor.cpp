@@ -47,10 +47,11 @@ TVexlor::TVexlor(TComponent* Owner) : TForm(Owner) {
     if (!SetupPixelFormat(FDeviceContext)) ShowMessage("Nie udało się ustalić formatu pikseli");
     FRenderContext = wglCreateContext(FDeviceContext);
     if (!FRenderContext) ShowMessage("Nie udało się pobrać uchwytu kontekstu grafiki");
-    if (!wglMakeCurrent(FDeviceContext, FRenderContext)) ShowMessage("Inicjacja grafiki OpenGL nie powiodła się");
+    FHasGraphics = wglMakeCurrent(FDeviceContext, FRenderContext);
+    if (!FHasGraphics) ShowMessage("Inicjacja grafiki OpenGL nie powiodła się");
 
     SetupView();
-    SetCaption("Vexlor, OpenGL " + GLText(GL_VERSION));
+    SetCaption("Vexlor, OpenGL " + (FHasGraphics ? GLText(GL_VERSION) : std::string()));
 }
 
 TVexlor::~TVexlor() {
@@ -81,7 +82,7 @@ void TVexlor::SetupView() {
     const int height = ClientHeight();
     // An empty client area (a minimised window) has no shape: the previous
     // projection stays.
-    if (width > 0 && height > 0) {
+    if (FHasGraphics && width > 0 && height > 0) {
         glViewport(0, 0, width, height);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -134,8 +135,9 @@ void TVexlor::WndProc(TMessage& Message) {
 }
 
 AnsiString TVexlor::AboutText() const {
-    return AnsiString("Vexlor 1.1\n") + kAboutNotice + "\n\nOpenGL, wersja " + GLText(GL_VERSION) +
-           "\nGLU, wersja " + GLUText(GLU_VERSION);
+    const bool gl = FHasGraphics;
+    return AnsiString("Vexlor 1.1\n") + kAboutNotice + "\n\nOpenGL, wersja " + (gl ? GLText(GL_VERSION) : "") +
+           "\nGLU, wersja " + (gl ? GLUText(GLU_VERSION) : "");
 }
 
 void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor", MB_ICONINFORMATION); }
@@ -143,6 +145,7 @@ void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor"
 // ---- frames and lighting -------------------------------------------------------
 
 void TVexlor::DrawFrame() {
+    if (!FHasGraphics) return;
     glClearColor(ColorComponent(FKolorTla, 0), ColorComponent(FKolorTla, 1), ColorComponent(FKolorTla, 2), 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -173,6 +176,7 @@ void TVexlor::DrawFrame() {
 }
 
 void TVexlor::SetupLighting() {
+    if (!FHasGraphics) return;
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
@@ -248,9 +252,10 @@ void TVexlor::SetNatezenieSwiatlaOtoczenia(float Value) {
     DrawFrame();
 }
 
-bool TVexlor::GetMgla() const { return glIsEnabled(GL_FOG) == GL_TRUE; }
+bool TVexlor::GetMgla() const { return FHasGraphics && glIsEnabled(GL_FOG) == GL_TRUE; }
 
 void TVexlor::SetMgla(bool Value) {
+    if (!FHasGraphics) return;
     if (Value) glEnable(GL_FOG);
     else glDisable(GL_FOG);
     DrawFrame();

@@ -63,6 +63,11 @@ protected:
     // the current rendering context.
     AnsiString AboutText() const;
 
+    // Whether the form's rendering context is current. Without it (no usable
+    // OpenGL) the form carries on with an empty window and makes no GL or GLU
+    // call; a derived form checks this before drawing or loading textures.
+    bool HasGraphics() const { return FHasGraphics; }
+
     // The defaults after construction, in one place: these initialisers run
     // after TForm's constructor, so they replace anything a form resource set.
     HDC FDeviceContext = nullptr;
@@ -94,6 +99,8 @@ protected:
     bool FShowAxes = false;
 
 private:
+    bool FHasGraphics = false;
+
     void HandleMouse(TMessage& Message);
     void MouseDown(TMessage& Message);
     void LeftDragMove(int x, int y);

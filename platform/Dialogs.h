@@ -1,5 +1,7 @@
-// Dialogs.h: modal message boxes. Each blocks until the user dismisses it; the
-// text is UTF-8.
+// Dialogs.h: modal message boxes, drawn by the layer. Each returns once the
+// user dismisses it (or the program is asked to end); meanwhile the
+// application's loop goes on (timers tick, windows repaint) and keys, clicks
+// and the wheel meant for the program's windows are dropped. The text is UTF-8.
 #pragma once
 
 #include <functional>

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 #include "PlatformState.h"
 #include "PlatformWindow.h"
@@ -190,7 +192,13 @@ TApplication::~TApplication() {
 
 TPlatformState& Platform() { return *Application->FPlatform; }
 
-void TApplication::Initialize() { FPlatform->backend->StartVideo(); }
+// Without a window system there is nothing to show: the program says why in
+// one line and ends, before any form is made.
+void TApplication::Initialize() {
+    if (FPlatform->backend->StartVideo()) return;
+    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), FPlatform->backend->VideoError().c_str());
+    std::exit(1);
+}
 
 void TApplication::SetPendingResource(const TFormResource* resource) { PendingResource() = resource; }
 

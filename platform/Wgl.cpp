@@ -78,7 +78,10 @@ HGLRC wglCreateContext(HDC hDC) {
 }
 
 bool wglMakeCurrent(HDC hDC, HGLRC hglrc) {
+    // Two nulls release the current context; a window with no context to
+    // make current is a failure.
     if (!hglrc) {
+        if (hDC) return false;
         Platform().backend->MakeCurrent(nullptr, nullptr);
         return true;
     }

@@ -2,8 +2,9 @@
 # Builds everything and runs every test:
 # 1. unit tests and in-process OpenGL tests (SDL's offscreen driver) and the
 #    end-to-end tests in a virtual X session, in build/;
-# 2. the unit and in-process tests again, built with clang's address and
-#    undefined-behaviour sanitizers, in build-sanitize/: any report fails;
+# 2. the unit and in-process tests and the end-to-end exit cases again, built
+#    with clang's address and undefined-behaviour sanitizers, in
+#    build-sanitize/: any report fails;
 # 3. a short run of each fuzz target from that tree (scripts/fuzz.sh runs
 #    longer ones).
 set -euo pipefail
@@ -27,7 +28,7 @@ cmake --build "$root/build-sanitize" -j "$jobs"
     export LD_PRELOAD=$PWD/tests/libkeep_modules.so
     export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    ctest --output-on-failure -j "$jobs" --timeout 300 -E '^(e2e|install)_'
+    ctest --output-on-failure -j "$jobs" --timeout 300 -E '^install_'
 ) | tee -a "$summary"
 
 echo "== fuzzing, ${VEXLOR_FUZZ_SECONDS:=10} s a target"

@@ -20,6 +20,9 @@ struct TBackendWindow {
     SDL_Window* sdl = nullptr;
     HWND owner = nullptr;
     bool opengl = false;
+    // Maximise and restore requests the window manager has not acted on yet.
+    int pendingRequests = 0;
+    Uint32 requestedAt = 0;  // SDL ticks
 };
 
 struct TBackendContext {
@@ -83,15 +86,45 @@ public:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         // The click that activates a window also acts in it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        AskForARealScreen();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             FError.clear();
             return true;
         }
-        FError = SDL_GetError();
+        FError = "cannot open a display (" + DisplaysTried() + "): " + SDL_GetError();
         return false;
     }
 
     std::string VideoError() const override { return FError; }
+
+    // Without SDL_VIDEODRIVER SDL would fall back to drivers that show
+    // nothing (offscreen, dummy), and the program would run unseen: only the
+    // drivers of real screens are tried, unless the variable names another.
+    static void AskForARealScreen() {
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        if (asked && *asked) return;
+        std::string drivers;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const std::string name = SDL_GetVideoDriver(i);
+            if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+            // Wayland's library complains on its own where it has no socket
+            // folder to look in; nothing could be reached there anyway.
+            if (name == "wayland" && !SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+            drivers += (drivers.empty() ? "" : ",") + name;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+
+    static std::string DisplaysTried() {
+        auto variable = [](const char* name) {
+            const char* value = SDL_getenv(name);
+            return std::string(name) + (value && *value ? "=\"" + std::string(value) + "\"" : " unset");
+        };
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        std::string tried = variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY");
+        if (asked && *asked) tried += ", " + variable("SDL_VIDEODRIVER");
+        return tried;
+    }
 
     void StopVideo() override {
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
@@ -129,9 +162,15 @@ public:
     void ShowWindow(TBackendWindow* w) override { SDL_ShowWindow(w->sdl); }
     void HideWindow(TBackendWindow* w) override { SDL_HideWindow(w->sdl); }
     bool IsShown(TBackendWindow* w) override { return (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0; }
-    void MaximizeWindow(TBackendWindow* w) override { SDL_MaximizeWindow(w->sdl); }
+    void MaximizeWindow(TBackendWindow* w) override {
+        Request(w, true);
+        SDL_MaximizeWindow(w->sdl);
+    }
     void MinimizeWindow(TBackendWindow* w) override { SDL_MinimizeWindow(w->sdl); }
-    void RestoreWindow(TBackendWindow* w) override { SDL_RestoreWindow(w->sdl); }
+    void RestoreWindow(TBackendWindow* w) override {
+        Request(w, false);
+        SDL_RestoreWindow(w->sdl);
+    }
     void SetCaption(TBackendWindow* w, const std::string& caption) override {
         SDL_SetWindowTitle(w->sdl, caption.c_str());
     }
@@ -255,8 +294,7 @@ private:
     bool Route(Uint32 windowID, HWND& window) {
         window = nullptr;
         if (windowID == 0) return true;
-        SDL_Window* sdl = SDL_GetWindowFromID(windowID);
-        auto* w = sdl ? static_cast<TBackendWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
+        TBackendWindow* w = RecordOf(windowID);
         if (!w) return false;  // a window that is gone, or not ours
         window = w->owner;
         return true;
@@ -275,8 +313,45 @@ private:
         return false;
     }
 
+    // Counts a request that changes the window's state: the window manager
+    // answers it with a new size.
+    static void Request(TBackendWindow* w, bool maximize) {
+        const bool maximized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
+        if (maximize == maximized) return;
+        ++w->pendingRequests;
+        w->requestedAt = SDL_GetTicks();
+    }
+
+    // The window manager's reports of maximising and restoring that answer
+    // the program's own requests are not the user's commands and do not come
+    // back as such: with requests in quick succession, the report of an
+    // earlier one would arrive after a newer one has acted. A report counts
+    // as an answer while requests are pending; each new size the window gets
+    // settles one. Requests the window manager never answers stop counting
+    // after a while.
+    static bool IsAnswerToARequest(const SDL_Event& e, TBackendWindow* w) {
+        if (e.type != SDL_WINDOWEVENT || !w || w->pendingRequests == 0) return false;
+        constexpr Uint32 kAnswerWithinMs = 1000;
+        if (SDL_GetTicks() - w->requestedAt > kAnswerWithinMs) {
+            w->pendingRequests = 0;
+            return false;
+        }
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: --w->pendingRequests; return false;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: return true;
+        default: return false;
+        }
+    }
+
+    static TBackendWindow* RecordOf(Uint32 windowID) {
+        SDL_Window* sdl = windowID ? SDL_GetWindowFromID(windowID) : nullptr;
+        return sdl ? static_cast<TBackendWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
+    }
+
     void Translate(const SDL_Event& e, const TMessageSink& sink) {
         if (TakenByABox(e)) return;
+        if (IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) return;
         if (auto t = TranslateEvent(e, FInput)) {
             HWND window;
             if (Route(t->windowID, window)) sink(window, t->msg, t->shift);

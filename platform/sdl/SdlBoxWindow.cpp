@@ -187,6 +187,11 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     if (owner) SDL_SetWindowModalFor(window, owner);  // only X11 knows it; elsewhere it fails harmlessly
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+    // The box takes the keyboard at once, so Enter, Space and Esc answer it
+    // even where the window manager does not focus new windows (not every
+    // window system lets a program do this; where it does not, nothing
+    // changes).
+    SDL_SetWindowInputFocus(window);
     box->Redraw();
     return box;
 }

@@ -35,6 +35,11 @@ void SetClock(std::function<double()> clock) {
 
 void Post(HWND window, const TMessage& msg) { Platform().loop.Post(window, msg); }
 
+std::uint32_t OpenBoxEventId() {
+    TPlatformState& p = Platform();
+    return p.openBoxes.empty() ? 0 : p.backend->BoxEventId(p.openBoxes.back());
+}
+
 std::uint32_t WindowEventId(HWND window) {
     return window && window->native ? Platform().backend->EventId(window->native) : 0;
 }

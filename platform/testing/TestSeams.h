@@ -34,6 +34,9 @@ void SetClock(std::function<double()> clock);
 // Puts a message in the loop's queue for the window, as if posted.
 void Post(HWND window, const TMessage& msg);
 
+// The event id of the innermost message box open now; 0 when none is.
+std::uint32_t OpenBoxEventId();
+
 // The id the window system's events carry for the window, for hand-made events.
 std::uint32_t WindowEventId(HWND window);
 

@@ -27,6 +27,20 @@ key "$wid" Return
 check "Enter after the window manager's maximise restores" \
     wait_until 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_VERT"
 
+# Presses in quick succession: the window ends as their number says, whatever
+# order the window manager's reports of the earlier ones come back in.
+focus "$wid"
+xdotool key --delay 10 Return Return Return Return Return Return Return Return Return Return
+sleep 1.5
+check "ten quick Enter presses leave the window restored" \
+    bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_VERT"
+xdotool key --delay 10 Return Return Return Return Return Return Return Return Return
+check "nine more leave it maximised" wait_until 5 is_maximised "$wid"
+sleep 1.5
+check "and it stays so" is_maximised "$wid"
+key "$wid" Return
+check "the next Enter restores" wait_until 5 bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED_VERT"
+
 key "$wid" Escape
 wait_demo_exit
 check "Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0

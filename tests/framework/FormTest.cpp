@@ -409,16 +409,16 @@ protected:
 TEST_F(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
     using platform_testing::GraphicsFailure;
     using Texts = std::vector<std::string>;
-    // Without a pixel format no context can be made either.
-    EXPECT_EQ(ConstructWith({GraphicsFailure::PixelFormat}), (Texts{kPixelFormatFailed, kContextFailed}));
+    // Without a pixel format no context can be made either, and without a
+    // context none can be made current: the three messages, in order.
+    EXPECT_EQ(ConstructWith({GraphicsFailure::PixelFormat}),
+              (Texts{kPixelFormatFailed, kContextFailed, kActivationFailed}));
     EXPECT_EQ(caption, "Vexlor, OpenGL ");
     EXPECT_FALSE(mgla);
-    EXPECT_EQ(ConstructWith({GraphicsFailure::CreateContext}), (Texts{kContextFailed}));
+    EXPECT_EQ(ConstructWith({GraphicsFailure::CreateContext}), (Texts{kContextFailed, kActivationFailed}));
     EXPECT_EQ(caption, "Vexlor, OpenGL ");
     EXPECT_EQ(ConstructWith({GraphicsFailure::MakeCurrent}), (Texts{kActivationFailed}));
     EXPECT_EQ(caption, "Vexlor, OpenGL ");
-    // Making "no context" current is no failure of its own.
-    EXPECT_EQ(ConstructWith({GraphicsFailure::CreateContext, GraphicsFailure::MakeCurrent}), (Texts{kContextFailed}));
 }
 
 }  // namespace

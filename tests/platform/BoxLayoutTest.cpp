@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BoxLayout.h"
+#include "BoxTexts.h"
 
 namespace {
 
@@ -41,14 +42,6 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-const std::string kHelpText =
-    "Vexlor 1.1\nBazowa forma przeglądarek OpenGL\n\nOpenGL, wersja 4.5 (Compatibility Profile) Mesa 22.3.6"
-    "\nGLU, wersja 1.3"
-    "\n\n+/- - Jasność światła otoczenia\nstrzałki - ruch obiektu\n\nQ - Animacja\nB - Alpha blending\n"
-    "A - Antyaliasingm - Mgła\nN - Nieruchomy pokój";
-const std::string kMissingTexture =
-    "Brak pliku tekstury /home/użytkownik/Obrazy/źródła/tekstury do przeglądarki/"
-    "bardzo_długa_ścieżka_bez_spacji_żeby_nie_zmieściła_się_w_jednym_wierszu/tekstura.bmp";
 
 std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
     std::vector<std::string> lines(1);

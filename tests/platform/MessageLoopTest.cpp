@@ -183,3 +183,38 @@ TEST_F(MessageLoopTest, ABurstOfRealMouseEventsReachesTheFormCollapsed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A real box, in the application's loop: the timers go on ticking behind it,
+// a click meant for its owner is dropped, and Enter on the box closes it.
+TEST_F(MessageLoopTest, ABoxKeepsTheLoopGoingAndItsOwnerDeaf) {
+    TRecordingForm owner(nullptr);
+    owner.Show();
+    Application->ProcessMessages();
+    owner.received.clear();
+    const Uint32 ownerWindow = platform_testing::WindowEventId(owner.Handle());
+
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 2) {
+            SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, ownerWindow, SDL_BUTTON_LEFT, 10, 10);
+            SDL_Event release = ButtonEvent(SDL_MOUSEBUTTONUP, ownerWindow, SDL_BUTTON_LEFT, 10, 10);
+            SDL_PushEvent(&press);
+            SDL_PushEvent(&release);
+        } else if (ticks == 5) {
+            SDL_Event enter = KeyEvent(SDL_KEYDOWN, platform_testing::OpenBoxEventId(), SDL_SCANCODE_RETURN, 0);
+            SDL_PushEvent(&enter);
+        }
+    };
+    MessageBoxA(owner.Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION);
+
+    EXPECT_GE(ticks, 5);
+    EXPECT_TRUE(owner.received.empty()) << owner.received.size() << " mouse messages reached the owner";
+    EXPECT_EQ(platform_testing::OpenBoxEventId(), 0u);
+}
+
+}  // namespace

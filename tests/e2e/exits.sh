@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The ways a user's session ends, and the faults it meets at start: every exit
+# is clean (exit code 0, and on the sanitized build no report), whatever input
+# is still queued and whatever box is open; without a display or without a
+# usable OpenGL the program says so and behaves.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# No report of the sanitizers in the demo's output (empty on other builds).
+no_report() { ! grep -Eq 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$workdir/demo.log"; }
+
+# A storm of wheel input over the window, still queued when the end comes.
+storm() { xdotool mousemove --window "$1" 400 200 click --repeat 300 --delay 1 5 >/dev/null 2>&1 & }
+
+end_by() {  # end_by HOW WINDOW
+    case $1 in
+    Esc) key "$2" Escape ;;
+    SIGTERM) kill -TERM "$demo_pid" ;;
+    close) wmctrl -i -c "$2" ;;
+    esac
+}
+
+for how in Esc SIGTERM close; do
+    for run in 1 2 3; do
+        start_demo
+        if ! wid=$(wait_window '^Vexlor, OpenGL '); then
+            fail "$how during a wheel storm, run $run: the window appears"
+            stop_demo
+            continue
+        fi
+        storm "$wid"
+        storm_pid=$!
+        sleep 0.1
+        end_by "$how" "$wid"
+        wait_demo_exit
+        kill "$storm_pid" 2>/dev/null
+        wait "$storm_pid" 2>/dev/null
+        check "$how during a wheel storm, run $run: exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+        check "$how during a wheel storm, run $run: no sanitizer report" no_report
+    done
+done
+
+# The information box keeps the program alive: behind it the cube turns and
+# the window repaints, while a click on the window is not the window's (it
+# would stop the spin); Enter closes it. Then a termination request while it
+# is open.
+spins() {  # spins WHAT: two shots of the window 0.4 s apart differ
+    shoot "$wid" "$workdir/s1.png"
+    sleep 0.4
+    shoot "$wid" "$workdir/s2.png"
+    changed=$(pixels_changed "$workdir/s1.png" "$workdir/s2.png" "$cw" "$ch" 0 0)
+    check "$1 ($changed pixels changed in 0.4 s)" test "$changed" -gt 500
+}
+start_demo
+wid=$(wait_window '^Vexlor, OpenGL ')
+read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
+key "$wid" F1
+if box=$(wait_window '^TVexlor$'); then
+    sleep 0.3
+    spins "behind the open information box the cube turns"
+    pointer_to "$wid" 20 20
+    xdotool click 1
+    sleep 0.2
+    key "$box" Return
+    check "Enter closes the box" window_gone "$box"
+    sleep 0.2
+    spins "the click made while the box was open changed nothing: the spin goes on"
+else
+    fail "F1 opens the information box"
+fi
+key "$wid" F1
+if box=$(wait_window '^TVexlor$'); then
+    kill -TERM "$demo_pid"
+    start=$(date +%s%N)
+    wait_demo_exit
+    ms=$((($(date +%s%N) - start) / 1000000))
+    check "SIGTERM with the box open ends the program within 3 s with 0 (got $exit_code after $ms ms)" \
+        test "$exit_code" -eq 0 -a "$ms" -lt 3000
+    check "SIGTERM with the box open: no sanitizer report" no_report
+else
+    fail "F1 opens the information box"
+    stop_demo
+fi
+
+# No display: one line that names the display tried, a non-zero exit at once.
+no_display() {  # no_display WHAT ENV...
+    local what=$1 start ms code lines
+    shift
+    start=$(date +%s%N)
+    env "$@" "$VEXLOR" >"$workdir/out.log" 2>"$workdir/err.log"
+    code=$?
+    ms=$((($(date +%s%N) - start) / 1000000))
+    lines=$(wc -l <"$workdir/err.log")
+    check "$what: a non-zero exit within a second (got $code after $ms ms)" test "$code" -ne 0 -a "$ms" -lt 1000
+    check "$what: one line on standard error naming the display ($(head -c 200 "$workdir/err.log"))" \
+        bash -c "[[ $lines -eq 1 ]] && grep -q 'DISPLAY' '$workdir/err.log'"
+}
+no_display "DISPLAY=:199" DISPLAY=:199
+no_display "no DISPLAY" -u DISPLAY
+
+# No usable OpenGL: the three construction messages in order, then the empty
+# window, and Esc ends it.
+(cd "$workdir/run" && exec env SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1 "$VEXLOR" >"$workdir/demo.log" 2>&1) &
+demo_pid=$!
+boxes=0
+for _ in 1 2 3; do
+    box=$(wait_window '^vexlor$') || break
+    boxes=$((boxes + 1))
+    key "$box" Return
+    window_gone "$box" || break
+done
+check "without OpenGL three boxes come one after another (got $boxes)" test "$boxes" -eq 3
+if wid=$(wait_window '^Vexlor, OpenGL $'); then
+    pass "without OpenGL the window opens, its caption without a version"
+    check "without OpenGL no fourth box follows" bash -c "! wait_until 1 find_window '^vexlor\$' >/dev/null"
+    key "$wid" Escape
+    wait_demo_exit
+    check "without OpenGL Esc ends the program with 0 (got $exit_code)" test "$exit_code" -eq 0
+    check "without OpenGL: no sanitizer report" no_report
+else
+    fail "without OpenGL the window opens, its caption without a version"
+    stop_demo
+fi
+
+finish
