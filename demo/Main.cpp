@@ -1,5 +1,13 @@
+// Main.cpp: the demo program. The command line is read first, before any
+// window system is started; then the demo runs with its picture.
+#include "CommandLine.h"
 #include "Unit1.h"
 
 using namespace vexlor;
 
-int main() { return ProgramEntry(); }
+int main(int argc, char** argv) {
+    std::string picture;
+    if (const int exitCode = HandleCommandLine(argc, argv, picture); exitCode >= 0) return exitCode;
+    if (!picture.empty()) SetPicturePath(picture);
+    return ProgramEntry();
+}

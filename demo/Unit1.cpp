@@ -11,6 +11,20 @@ using namespace vexlor;
 
 TForm1* Form1 = nullptr;
 
+namespace vexlor {
+
+namespace {
+AnsiString& PicturePathSetting() {
+    static AnsiString path = "tekstura.bmp";
+    return path;
+}
+}  // namespace
+
+void SetPicturePath(const AnsiString& Path) { PicturePathSetting() = Path; }
+const AnsiString& PicturePath() { return PicturePathSetting(); }
+
+}  // namespace vexlor
+
 namespace {
 
 const GLfloat kSpecularOn[4] = {1, 1, 1, 1};
@@ -80,13 +94,13 @@ TForm1::TForm1(TComponent* Owner) : TVexlor(Owner) {
 }
 
 // The constant spin the demo shows from start-up (undamped, so every later
-// drag-started spin keeps its speed too), then the picture of the working
-// directory.
+// drag-started spin keeps its speed too), then the picture: the working
+// directory's unless the command line named one.
 void TForm1::StartSpinAndTexture() {
     StartRotation(10, 1, 0);
     if (HasGraphics()) glEnable(GL_TEXTURE_2D);
     int width = 0, height = 0;
-    unsigned int* pixels = LoadTexture("tekstura.bmp", width, height);
+    unsigned int* pixels = LoadTexture(vexlor::PicturePath(), width, height);
     if (!pixels) return;  // the loader has said so; the cube stays untextured
     if (!HasGraphics()) {
         delete[] pixels;  // read as the program always does, but nowhere to show it
@@ -196,8 +210,8 @@ void TForm1::ShowAbout() {
 
 // ---- the entry ------------------------------------------------------------------
 
-// The program takes no arguments and always ends with exit code 0; an exception
-// that escapes is shown to the user first.
+// Once the command line has been read (Main.cpp) the program always ends with
+// exit code 0; an exception that escapes is shown to the user first.
 
 int ProgramEntry() {
     try {

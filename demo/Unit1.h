@@ -31,3 +31,12 @@ extern TForm1* Form1;
 
 // The program's entry: runs the application until the main form closes.
 int ProgramEntry();
+
+namespace vexlor {
+
+// The picture the form shows, read when it is constructed: "tekstura.bmp" in
+// the working directory unless the command line named another.
+void SetPicturePath(const AnsiString& Path);
+const AnsiString& PicturePath();
+
+}  // namespace vexlor

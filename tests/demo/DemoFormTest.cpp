@@ -3,6 +3,8 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 
 #include "DemoForm.h"
 #include "SdlTestEvents.h"
@@ -259,3 +261,67 @@ TEST_F(DemoFormFixture, EscapeClosesTheProgram) {
 }
 
 }  // namespace
+
+// ---- a picture named on the command line ----------------------------------------
+
+// The working directory holds the shipped picture; the form is told to show
+// another one, which lies elsewhere.
+class DemoNamedPicture : public DemoFormFixture {
+protected:
+    void PrepareDirectory() override {
+        std::filesystem::copy_file(VEXLOR_DEMO_TEXTURE, scratch / "tekstura.bmp");
+        elsewhere = scratch / "elsewhere";
+        std::filesystem::create_directories(elsewhere);
+        vexlor::SetPicturePath(NamedPicture().string());
+    }
+    void TearDown() override {
+        DemoFormFixture::TearDown();
+        vexlor::SetPicturePath("tekstura.bmp");
+    }
+    virtual std::filesystem::path NamedPicture() {
+        // 4 x 2 pixels of 24 bits, rows bottom first, each 12 bytes long.
+        const std::filesystem::path path = elsewhere / "small.bmp";
+        std::vector<unsigned char> bmp(54 + 24, 0);
+        auto put32 = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<unsigned char>(v >> (8 * i));
+        };
+        bmp[0] = 'B', bmp[1] = 'M';
+        put32(2, static_cast<std::uint32_t>(bmp.size()));
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, 4);
+        put32(22, 2);
+        bmp[26] = 1, bmp[28] = 24;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()),
+                                                    static_cast<std::streamsize>(bmp.size()));
+        return path;
+    }
+    static GLint TextureLevel0(GLenum what) {
+        GLint value = -1;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, what, &value);
+        return value;
+    }
+    std::filesystem::path elsewhere;
+};
+
+TEST_F(DemoNamedPicture, TheNamedPictureIsShownInsteadOfTheWorkingDirectorys) {
+    EXPECT_TRUE(startupBoxes.empty());
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_NE(bound, 0);
+    EXPECT_EQ(TextureLevel0(GL_TEXTURE_WIDTH), 4);
+    EXPECT_EQ(TextureLevel0(GL_TEXTURE_HEIGHT), 2);
+}
+
+class DemoMissingNamedPicture : public DemoNamedPicture {
+protected:
+    std::filesystem::path NamedPicture() override { return elsewhere / "no such picture.jpg"; }
+};
+
+TEST_F(DemoMissingNamedPicture, IsReportedWithItsPathAndTheCubeStaysUntextured) {
+    ASSERT_EQ(startupBoxes.size(), 1u);
+    EXPECT_EQ(startupBoxes[0].text, "Brak pliku tekstury " + (elsewhere / "no such picture.jpg").string());
+    GLint bound = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, 0);
+}

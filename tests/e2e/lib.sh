@@ -21,12 +21,13 @@ check() {  # check DESCRIPTION COMMAND...
 }
 
 # Starts the demo in DIR (default: a scratch directory holding the shipped
-# picture).
-start_demo() {
+# picture), with the ARGS as its command line.
+start_demo() {  # start_demo [DIR [ARGS...]]
     local dir=${1:-$workdir/run}
     mkdir -p "$dir"
     if [[ -z ${1:-} && -f ${VEXLOR_TEXTURE:-} ]]; then cp "$VEXLOR_TEXTURE" "$dir/tekstura.bmp"; fi
-    (cd "$dir" && exec "$VEXLOR" >"$workdir/demo.log" 2>&1) &
+    (($#)) && shift
+    (cd "$dir" && exec "$VEXLOR" "$@" >"$workdir/demo.log" 2>&1) &
     demo_pid=$!
 }
 

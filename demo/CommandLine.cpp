@@ -1,0 +1,91 @@
+// CommandLine.cpp: the demo's arguments and the texts for --help and --version.
+#include "CommandLine.h"
+
+#include <cstdio>
+
+#ifndef VEXLOR_VERSION
+#define VEXLOR_VERSION "unknown"
+#endif
+
+namespace vexlor {
+
+namespace {
+
+bool IsOption(const std::string& argument) { return argument.size() > 1 && argument[0] == '-'; }
+
+TCommandLine Mistake(std::string error) {
+    TCommandLine line;
+    line.Action = TCommandLine::TAction::Mistake;
+    line.Error = std::move(error);
+    return line;
+}
+
+// Writes the whole text to standard output; false when it could not (a closed
+// pipe, a full disk), so that the exit code says so.
+bool Print(const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return true;
+    std::fputs("vexlor: cannot write to standard output\n", stderr);
+    return false;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
+    TCommandLine line;
+    bool optionsEnded = false;
+    bool havePicture = false;
+    for (const std::string& argument : Arguments) {
+        if (!optionsEnded && IsOption(argument)) {
+            // Help and version win over everything else on the line, as they
+            // open no window.
+            if (argument == "--help" || argument == "-h") return TCommandLine{TCommandLine::TAction::Help, {}, {}};
+            if (argument == "--version") return TCommandLine{TCommandLine::TAction::Version, {}, {}};
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            if (line.Action != TCommandLine::TAction::Mistake) line = Mistake("unknown option '" + argument + "'");
+            continue;
+        }
+        if (havePicture) {
+            if (line.Action != TCommandLine::TAction::Mistake) line = Mistake("only one PICTURE can be shown");
+            continue;
+        }
+        havePicture = true;
+        line.Picture = argument;
+    }
+    if (line.Action == TCommandLine::TAction::Mistake) line.Picture.clear();
+    return line;
+}
+
+std::string HelpText() {
+    return "Usage: vexlor [PICTURE]\n"
+           "Shows a lit, spinning cube with PICTURE (BMP or JPEG) on its faces;\n"
+           "without PICTURE, tekstura.bmp in the working directory.\n"
+           "\n"
+           "Mouse: left drag turns the scene, right drag moves it, the wheel zooms.\n"
+           "Keys: 0-7 lights, +/- ambient light, A antialiasing, B blending, M fog,\n"
+           "N room box, T texturing, Enter maximise, F1 information, Esc quit.\n"
+           "\n"
+           "  -h, --help     show this help and exit\n"
+           "      --version  show the version and exit\n";
+}
+
+std::string VersionText() { return "vexlor " VEXLOR_VERSION "\n"; }
+
+int HandleCommandLine(int argc, char** argv, std::string& Picture) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const TCommandLine line = ParseCommandLine(arguments);
+    switch (line.Action) {
+    case TCommandLine::TAction::Help: return Print(HelpText()) ? 0 : 1;
+    case TCommandLine::TAction::Version: return Print(VersionText()) ? 0 : 1;
+    case TCommandLine::TAction::Mistake:
+        std::fprintf(stderr, "vexlor: %s (see vexlor --help)\n", line.Error.c_str());
+        return 2;
+    case TCommandLine::TAction::Run: break;
+    }
+    Picture = line.Picture;
+    return -1;
+}
+
+}  // namespace vexlor

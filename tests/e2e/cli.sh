@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# The demo's command line as a user meets it: --help and --version answer
+# without a display, mistakes end with exit code 2, and a picture named on the
+# command line is shown on the cube from whatever folder the demo starts in.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+
+# ---- without a window --------------------------------------------------------------
+
+# run_bare ARGS...: the demo with no display of any kind; sets out, err and
+# code (124 when it did not end within 10 s, as it would when it waits for a
+# window system).
+run_bare() {
+    env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$VEXLOR" "$@" >"$workdir/out" 2>"$workdir/err"
+    code=$?
+    out=$(cat "$workdir/out")
+    err=$(cat "$workdir/err")
+}
+
+run_bare --help
+check "--help without a display exits 0 (got $code)" test "$code" -eq 0
+check "--help prints the usage on standard output" grep -q '^Usage: vexlor \[PICTURE\]$' "$workdir/out"
+check "--help names both options" bash -c "grep -q -- '--help' '$workdir/out' && grep -q -- '--version' '$workdir/out'"
+check "--help prints nothing on standard error ($err)" test -z "$err"
+
+run_bare --version
+check "--version without a display exits 0 (got $code)" test "$code" -eq 0
+check "--version prints 'vexlor' and the version ($out)" grep -Eqx 'vexlor [0-9]+\.[0-9]+(\.[0-9]+)?' <<<"$out"
+check "--version prints nothing on standard error ($err)" test -z "$err"
+
+run_bare_full() { env -u DISPLAY timeout 10 "$VEXLOR" --version >/dev/full 2>"$workdir/err"; }
+run_bare_full
+code=$?
+check "--version into a full disk fails with exit code 1 (got $code)" test "$code" -eq 1
+
+# mistake ARGS...: exit code 2, one line on standard error, nothing on
+# standard output.
+mistake() {
+    run_bare "$@"
+    check "'$*' exits 2 (got $code)" test "$code" -eq 2
+    check "'$*' says so on one line of standard error ($err)" test "$(wc -l <"$workdir/err")" -eq 1 -a -n "$err"
+    check "'$*' prints nothing on standard output" test -z "$out"
+}
+mistake --bogus
+mistake -x picture.bmp
+mistake one.bmp two.bmp
+
+# Where there is a display, --help still opens no window.
+(cd "$workdir" && "$VEXLOR" --help >/dev/null)
+check "with a display, --help opens no window" no_window '^(Vexlor, OpenGL |vexlor$)'
+
+# ---- the README's examples ------------------------------------------------------------
+
+# Each "$ COMMAND" line of the README's command-line section is run as written,
+# with the demo on the PATH; what it prints (both streams) must be the lines
+# shown under it.
+readme=$(dirname "$0")/../../README.md
+examples=$workdir/examples
+awk '/^## Command line/ {on = 1; next} /^## / {on = 0} on && /^    / {print substr($0, 5)}' "$readme" >"$examples"
+check "the README shows command-line examples" grep -q '^\$ vexlor' "$examples"
+bin=$(dirname "$VEXLOR")
+while IFS= read -r command; do
+    expected=$(awk -v c="$command" '$0 == c {on = 1; next} /^\$ / {on = 0} on' "$examples")
+    got=$(cd "$workdir" && PATH=$bin:$PATH env -u DISPLAY bash -c "${command#\$ }" 2>&1)
+    check "README: '${command#\$ }' prints what the README shows ($got)" test "$got" = "$expected"
+done < <(grep '^\$ ' "$examples")
+
+# ---- a picture of one's own ----------------------------------------------------------
+
+# The pictures lie in one folder, the demo starts in another that holds no
+# tekstura.bmp; one is named relative to it, one absolutely.
+mkdir -p "$workdir/pictures" "$workdir/elsewhere"
+convert -size 64x64 xc:'rgb(0,255,0)' "BMP3:$workdir/pictures/green.bmp"
+convert -size 96x64 xc:'rgb(255,0,255)' -quality 95 "$workdir/pictures/magenta.jpg"
+
+# shows_colour WHAT CONDITION ARGS...: the demo started with ARGS shows no
+# box, and the middle of the cube has the picture's colour (an arithmetic test
+# of its mean r, g and b).
+shows_colour() {
+    local what=$1 condition=$2 wid cw ch rgb r g b
+    shift 2
+    start_demo "$workdir/elsewhere" "$@"
+    if ! wid=$(wait_window '^Vexlor, OpenGL '); then
+        fail "$what: the window appears"
+        stop_demo
+        return
+    fi
+    pass "$what: the window appears"
+    check "$what: no box says the picture is missing" no_window '^vexlor$'
+    read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
+    sleep 0.3
+    shoot "$wid" "$workdir/$what.png"
+    rgb=$(mean_rgb "$workdir/$what.png" 160 160 $((cw / 2 - 80)) $((ch / 2 - 80)))
+    read -r r g b <<<"$rgb"
+    check "$what: the cube shows the picture's colour (mean $r $g $b)" eval "(($condition))"
+    key "$wid" Escape
+    wait_demo_exit
+    check "$what: Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+}
+
+shows_colour "green BMP, relative path" 'g > 80 && g > 2 * r && g > 2 * b' ../pictures/green.bmp
+shows_colour "magenta JPEG, absolute path" 'r > 80 && b > 80 && r > 2 * g && b > 2 * g' \
+    "$workdir/pictures/magenta.jpg"
+
+# The installed launcher, laid out as an install lays it out: with a picture
+# it stays in the caller's folder, so the relative path still holds; without
+# one it starts beside the shipped picture, so no box appears.
+prefix=$workdir/prefix
+mkdir -p "$prefix/bin" "$prefix/share/vexlor"
+ln -s "$VEXLOR" "$prefix/bin/vexlor"
+sed 's|@VEXLOR_DATA_FROM_BIN@|../share|' "$(dirname "$0")/../../cmake/vexlor-demo.in" >"$prefix/bin/vexlor-demo"
+chmod +x "$prefix/bin/vexlor-demo"
+convert -size 64x64 xc:'rgb(0,0,255)' "BMP3:$prefix/share/vexlor/tekstura.bmp"
+demo=$VEXLOR
+VEXLOR=$prefix/bin/vexlor-demo
+shows_colour "launcher with a green BMP, relative path" 'g > 80 && g > 2 * r && g > 2 * b' ../pictures/green.bmp
+shows_colour "launcher without arguments: its own blue picture" 'b > 80 && b > 2 * r && b > 2 * g'
+VEXLOR=$demo
+
+# A named picture that is missing: the one box, then the demo carries on.
+start_demo "$workdir/elsewhere" ../pictures/none.bmp
+if box=$(wait_window '^vexlor$'); then
+    pass "a missing named picture: a box titled vexlor appears"
+    key "$box" Return
+    check "a missing named picture: after the box the window appears" eval "wait_window '^Vexlor, OpenGL ' >/dev/null"
+    if wid=$(find_window '^Vexlor, OpenGL '); then
+        key "$wid" Escape
+        wait_demo_exit
+        check "a missing named picture: Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+    fi
+else
+    fail "a missing named picture: a box titled vexlor appears"
+fi
+stop_demo
+
+finish
