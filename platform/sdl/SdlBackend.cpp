@@ -39,23 +39,6 @@ namespace {
 // The window record travels with each SDL window under this name.
 constexpr const char* kRecordKey = "vexlor.window";
 
-// A box's window surface may be drawn through an OpenGL renderer of SDL's own,
-// which makes its context current; the program's context is made current
-// again afterwards, so its frames go on drawing into its own window.
-class TKeepCurrentContext {
-public:
-    TKeepCurrentContext() : FWindow(SDL_GL_GetCurrentWindow()), FContext(SDL_GL_GetCurrentContext()) {}
-    ~TKeepCurrentContext() {
-        if (SDL_GL_GetCurrentContext() != FContext) SDL_GL_MakeCurrent(FWindow, FContext);
-    }
-    TKeepCurrentContext(const TKeepCurrentContext&) = delete;
-    TKeepCurrentContext& operator=(const TKeepCurrentContext&) = delete;
-
-private:
-    SDL_Window* FWindow;
-    SDL_GLContext FContext;
-};
-
 // The window an event is addressed to; 0 for events of no window.
 Uint32 EventWindowId(const SDL_Event& e) {
     switch (e.type) {
@@ -155,6 +138,10 @@ public:
     void DestroyWindow(TBackendWindow* w) override {
         if (!w) return;
         FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), w), FWindows.end());
+        if (FCurrentWindow == w) {
+            FCurrentWindow = nullptr;
+            FCurrent = nullptr;
+        }
         SDL_DestroyWindow(w->sdl);
         delete w;
     }
@@ -232,12 +219,21 @@ public:
     }
 
     bool MakeCurrent(TBackendWindow* w, TBackendContext* c) override {
+        FCurrentWindow = nullptr;
+        FCurrent = nullptr;
         if (!c) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
-        return SDL_GL_MakeCurrent(w->sdl, c->context) == 0;
+        if (SDL_GL_MakeCurrent(w->sdl, c->context) != 0) return false;
+        FCurrentWindow = w;
+        FCurrent = c;
+        return true;
     }
 
     void DeleteContext(TBackendContext* c) override {
         if (!c) return;
+        if (FCurrent == c) {
+            FCurrent = nullptr;
+            FCurrentWindow = nullptr;
+        }
         if (SDL_GL_GetCurrentContext() == c->context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
         SDL_GL_DeleteContext(c->context);
         delete c;
@@ -257,6 +253,7 @@ public:
         if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) Translate(e, sink);
         SDL_PumpEvents();
         while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);
+        KeepTheProgramsContextCurrent();
     }
 
     double NowMs() override {
@@ -272,8 +269,8 @@ public:
             SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
             bounds = r;
         }
-        TKeepCurrentContext keep;
         auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
+        KeepTheProgramsContextCurrent();
         if (!window) return nullptr;
         FBoxes.push_back(new TBackendBox{std::move(window)});
         return FBoxes.back();
@@ -282,9 +279,9 @@ public:
     bool BoxOpen(TBackendBox* box) override { return box && !box->dismissed; }
 
     void CloseBox(TBackendBox* box) override {
-        TKeepCurrentContext keep;
         FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
         delete box;
+        KeepTheProgramsContextCurrent();
     }
 
     std::uint32_t BoxEventId(TBackendBox* box) override { return box ? box->window->WindowId() : 0; }
@@ -306,8 +303,7 @@ private:
         if (id == 0) return false;
         for (TBackendBox* box : FBoxes) {
             if (box->window->WindowId() != id) continue;
-            TKeepCurrentContext keep;
-            if (box->window->HandleEvent(e)) box->dismissed = true;
+                if (box->window->HandleEvent(e)) box->dismissed = true;
             return true;
         }
         return false;
@@ -315,6 +311,14 @@ private:
 
     // Counts a request that changes the window's state: the window manager
     // answers it with a new size.
+    // A box's window surface may be drawn through an OpenGL renderer of SDL's
+    // own, which makes its context current (and, once gone, none): whenever
+    // control goes back to the program, its own context is current again.
+    void KeepTheProgramsContextCurrent() {
+        if (FCurrent && SDL_GL_GetCurrentContext() != FCurrent->context)
+            SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
+    }
+
     static void Request(TBackendWindow* w, bool maximize) {
         const bool maximized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
         if (maximize == maximized) return;
@@ -361,6 +365,9 @@ private:
 
     std::vector<TBackendWindow*> FWindows;
     std::vector<TBackendBox*> FBoxes;
+    // The context the program made current, and its window.
+    TBackendWindow* FCurrentWindow = nullptr;
+    TBackendContext* FCurrent = nullptr;
     TInputState FInput;
     std::string FError;
 };

@@ -101,4 +101,19 @@ wait_demo_exit
 check "Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
 ((failures)) && cat "$workdir/demo.log" >&2
 
+# A picture that cannot be read: its box first, then the window, drawing.
+start_box_shown() { swaymsg -t get_tree | grep -q '"name": "vexlor"'; }
+(cd "$workdir" && SDL_VIDEODRIVER=wayland exec "$VEXLOR" "$workdir/missing.bmp" >"$workdir/demo.log" 2>&1) &
+demo_pid=$!
+check "a picture that cannot be read: its box is shown" wait_until 15 start_box_shown
+type_key Return
+check "after the box the window is shown" wait_until 5 window_shown
+settle_window
+shoot_window "$workdir/c.png"
+read -r r g b <<<"$(mean_rgb "$workdir/c.png" 80 80 $((pw / 2 - 40)) $((ph / 2 - 40)))"
+check "after the box the cube is drawn, a bright grey in the middle ($r $g $b)" test "${r:-0}" -ge 120
+type_key Escape
+wait_demo_exit
+check "Esc ends it with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+
 finish
