@@ -42,16 +42,6 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
-
-std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += c;
-    }
-    return lines;
-}
-
 std::string FirstWord(const std::string& line) { return line.substr(0, line.find(' ')); }
 
 // Walks the text along the lines: each line must continue the text where the

@@ -22,7 +22,6 @@ using vexlor::TBoxIcon;
 using vexlor::TBoxRect;
 using vexlor::TSdlBoxWindow;
 
-
 struct TRgb {
     int r, g, b;
 };
@@ -34,15 +33,6 @@ bool IsDark(TRgb c) { return Brightness(c) <= 3 * 0x60; }
 bool IsBlue(TRgb c) { return c.b > 150 && c.b > c.r + 80 && c.b > c.g + 40; }
 bool IsRed(TRgb c) { return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80; }
 bool IsWhite(TRgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }
-
-std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += c;
-    }
-    return lines;
-}
 
 std::string WithoutSpaces(std::string s) {
     std::erase(s, ' ');
