@@ -1,3 +1,4 @@
+// Number formatting and the file-name helper the loader chooses its reader by.
 #include <gtest/gtest.h>
 
 #include <cmath>
