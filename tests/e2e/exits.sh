@@ -16,11 +16,12 @@ end_by() {  # end_by HOW WINDOW
     case $1 in
     Esc) key "$2" Escape ;;
     SIGTERM) kill -TERM "$demo_pid" ;;
+    SIGINT) kill -INT "$demo_pid" ;;
     close) wmctrl -i -c "$2" ;;
     esac
 }
 
-for how in Esc SIGTERM close; do
+for how in Esc SIGTERM SIGINT close; do
     for run in 1 2 3; do
         start_demo
         if ! wid=$(wait_window '^Vexlor, OpenGL '); then
