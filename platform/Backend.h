@@ -22,7 +22,7 @@ struct TBackendWindow;   // a window of the backend's own
 struct TBackendContext;  // an OpenGL context of the backend's own
 struct TBackendBox;      // an open message box
 
-struct TWindowSpec {
+struct TWindowRequest {
     std::string caption;
     int left = 0, top = 0;      // kUndefinedPosition: where the window manager likes
     int width = 0, height = 0;  // the client area
@@ -31,7 +31,7 @@ struct TWindowSpec {
 };
 
 // What the pixel format asks of an OpenGL window's surface, in bits.
-struct TSurfaceSpec {
+struct TSurfaceRequest {
     int red = 8, green = 8, blue = 8, alpha = 0, depth = 16, stencil = 0;
     bool doubleBuffer = true;
 };
@@ -63,7 +63,7 @@ public:
     virtual void ScreenSize(int& width, int& height) = 0;
 
     // A new hidden window; null when the window system refuses.
-    virtual TBackendWindow* CreateWindow(const TWindowSpec& spec) = 0;
+    virtual TBackendWindow* CreateWindow(const TWindowRequest& request) = 0;
     virtual void DestroyWindow(TBackendWindow* w) = 0;
     virtual void ShowWindow(TBackendWindow* w) = 0;
     virtual void HideWindow(TBackendWindow* w) = 0;
@@ -86,7 +86,7 @@ public:
     virtual bool WaitForFrame(TBackendWindow* w, int waitMs) = 0;
 
     // The surface the next OpenGL window is created with.
-    virtual void RequestSurface(const TSurfaceSpec& spec) = 0;
+    virtual void RequestSurface(const TSurfaceRequest& request) = 0;
     // A new OpenGL context for the window, not current; null on failure.
     virtual TBackendContext* CreateContext(TBackendWindow* w) = 0;
     // Makes the context current on the window; null for neither.

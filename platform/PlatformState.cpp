@@ -16,15 +16,15 @@ TPlatformState::~TPlatformState() = default;
 
 bool MaterializeWindow(TPlatformWindow* w, bool opengl) {
     if (w->native) return w->opengl == opengl || !opengl;
-    TWindowSpec spec;
-    spec.caption = w->caption;
-    spec.left = w->left;
-    spec.top = w->top;
-    spec.width = w->width;
-    spec.height = w->height;
-    spec.opengl = opengl;
-    spec.owner = w;
-    w->native = Platform().backend->CreateWindow(spec);
+    TWindowRequest request;
+    request.caption = w->caption;
+    request.left = w->left;
+    request.top = w->top;
+    request.width = w->width;
+    request.height = w->height;
+    request.opengl = opengl;
+    request.owner = w;
+    w->native = Platform().backend->CreateWindow(request);
     w->opengl = w->native && opengl;
     return w->native != nullptr;
 }

@@ -27,9 +27,9 @@ bool DescriptorAsksForOpenGL(const PIXELFORMATDESCRIPTOR* p) {
 
 // The descriptor's colour bits count red, green and blue (32 means 8 each, with
 // padding); alpha, depth and stencil are asked for separately.
-TSurfaceSpec SurfaceFor(const PIXELFORMATDESCRIPTOR& p) {
+TSurfaceRequest SurfaceFor(const PIXELFORMATDESCRIPTOR& p) {
     const int perComponent = p.cColorBits >= 24 ? 8 : (p.cColorBits >= 15 ? 5 : 3);
-    TSurfaceSpec s;
+    TSurfaceRequest s;
     s.red = s.green = s.blue = perComponent;
     s.alpha = p.cAlphaBits;
     s.depth = p.cDepthBits;

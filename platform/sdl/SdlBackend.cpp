@@ -123,13 +123,14 @@ public:
         }
     }
 
-    TBackendWindow* CreateWindow(const TWindowSpec& spec) override {
+    TBackendWindow* CreateWindow(const TWindowRequest& request) override {
         if (!StartVideo()) return nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-        if (spec.opengl) flags |= SDL_WINDOW_OPENGL;
-        SDL_Window* sdl = SDL_CreateWindow(spec.caption.c_str(), spec.left, spec.top, spec.width, spec.height, flags);
+        if (request.opengl) flags |= SDL_WINDOW_OPENGL;
+        SDL_Window* sdl =
+            SDL_CreateWindow(request.caption.c_str(), request.left, request.top, request.width, request.height, flags);
         if (!sdl) return nullptr;
-        auto* w = new TBackendWindow{sdl, spec.owner, spec.opengl};
+        auto* w = new TBackendWindow{sdl, request.owner, request.opengl};
         SDL_SetWindowData(sdl, kRecordKey, w);
         FWindows.push_back(w);
         return w;
@@ -195,7 +196,7 @@ public:
         }
     }
 
-    void RequestSurface(const TSurfaceSpec& s) override {
+    void RequestSurface(const TSurfaceRequest& s) override {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, s.red);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, s.green);

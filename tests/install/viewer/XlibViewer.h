@@ -1,5 +1,5 @@
 // The body of the Xlib viewers: Xlib's own Screen and GLX beside a TVexlor
-// form, everything in scope as spec-style code has it (using namespace).
+// form, everything in scope as the demo and the example have it (using namespace).
 #pragma once
 
 using namespace vexlor;
