@@ -20,11 +20,15 @@ constexpr double kPixelsPerDegree = 5;
 constexpr double kPixelsPerUnit = 75;
 // One wheel message changes the camera distance by a tenth.
 constexpr double kWheelStep = 0.1;
-// The wheel keeps the camera distance where the view stays well formed and can
-// always be brought back: the eye never reaches the origin, and from the far
-// end some fifty steps return to the scene.
+// The projection's far clipping plane, in scene units in front of the eye.
+constexpr double kFarPlane = 100;
+// The wheel keeps the camera distance where the view stays well formed and the
+// scene stays in sight: the eye never reaches the origin, and at the far end
+// everything within kSceneRadius of the origin (the demo's cube reaches 1.8)
+// still lies in front of the far plane instead of being clipped away.
+constexpr double kSceneRadius = 10;
 constexpr double kMinDistance = 0.01;
-constexpr double kMaxDistance = 1000;
+constexpr double kMaxDistance = kFarPlane - kSceneRadius;
 // Speed × interval in milliseconds × this is a step in degrees; damping ×
 // interval × this is a speed decrement.
 constexpr double kTimeScale = 0.01;

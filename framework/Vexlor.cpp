@@ -87,7 +87,7 @@ void TVexlor::SetupView() {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         const float r = static_cast<float>(height) / static_cast<float>(width);
-        glFrustum(-0.1, 0.1, -0.1 * r, 0.1 * r, 0.3, 100);
+        glFrustum(-0.1, 0.1, -0.1 * r, 0.1 * r, 0.3, kFarPlane);
     }
     glMatrixMode(GL_MODELVIEW);
     glEnable(GL_DEPTH_TEST);

@@ -91,6 +91,10 @@ TEST(Wheel, OneTenthPerMessageBySignWithinBounds) {
         {"rounded to float", 11, 120, 12.1f},
         {"the nearest stays", static_cast<float>(kMinDistance), -120, static_cast<float>(kMinDistance)},
         {"the farthest stays", static_cast<float>(kMaxDistance), 120, static_cast<float>(kMaxDistance)},
+        {"near the far bound, still a tenth", 80, 120, 88},
+        {"the step past the far bound stops at 90", 89.5f, 120, 90},
+        {"from beyond the far bound, outwards", 1000, 120, 90},
+        {"from beyond the far bound, inwards", 1000, -120, 90},
         {"from the nearest out", static_cast<float>(kMinDistance), 120, static_cast<float>(kMinDistance * 1.1)},
     };
     for (const Case& c : cases) EXPECT_EQ(WheelStep(c.distance, c.delta), c.after) << c.name;

@@ -264,4 +264,42 @@ TEST_F(MouseTest, ThousandsOfWheelStepsLeaveAViewTheWheelCanBringBack) {
     EXPECT_LT(form->FR, 10) << "a hundred steps bring the camera back from the farthest";
 }
 
+TEST_F(MouseTest, HoweverFarTheWheelGoesTheCubeStaysInFrontOfTheFarPlane) {
+    // The demo's cube, half-size 1, turned so that a corner points away from
+    // the eye. Besides drawing it, the scene works out how far its farthest
+    // corner lies in front of the eye.
+    double farthestCorner = 0;
+    form->scene = [&] {
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        for (int corner = 0; corner < 8; ++corner) {
+            const double x = corner & 1 ? 1 : -1, y = corner & 2 ? 1 : -1, z = corner & 4 ? 1 : -1;
+            farthestCorner = std::max(farthestCorner, -(m[2] * x + m[6] * y + m[10] * z + m[14]));
+        }
+        const float square[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        glBegin(GL_QUADS);
+        for (int axis = 0; axis < 3; ++axis)
+            for (float side : {-1.0f, 1.0f})
+                for (const auto& corner : square) {
+                    float v[3];
+                    v[axis] = side;
+                    v[(axis + 1) % 3] = corner[0];
+                    v[(axis + 2) % 3] = corner[1];
+                    glVertex3fv(v);
+                }
+        glEnd();
+    };
+    form->FPhi = 45;
+    form->FTheta = 35;
+    for (int i = 0; i < 100; ++i) Send(Wheel(120));
+
+    const std::vector<FeedbackPolygon> polygons = CapturePolygons([&] { form->DrawFrame(); });
+    ASSERT_FALSE(polygons.empty()) << "nothing drawn at R=" << form->FR;
+    ASSERT_GT(farthestCorner, form->FR + 1.6) << "a corner points away from the eye";
+    float farthest = 0;
+    for (const FeedbackPolygon& polygon : polygons)
+        for (const FeedbackVertex& v : polygon) farthest = std::max(farthest, v.w);
+    EXPECT_NEAR(farthest, farthestCorner, 1e-3) << "the far corner is cut off at R=" << form->FR;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ public:
         ++frames;
         textureOnInScene = glIsEnabled(GL_TEXTURE_2D) == GL_TRUE;
         texturedScenes.push_back(textureOnInScene);
+        if (scene) scene();
     }
     void SetupLights() override { ++lightSetups; }
 
@@ -27,6 +29,7 @@ public:
     int lightSetups = 0;
     bool textureOnInScene = false;
     std::vector<bool> texturedScenes;  // one entry per scene drawn
+    std::function<void()> scene;       // what DrawScene draws; nothing when empty
 
     using TVexlor::AboutText;
     using TVexlor::DrawFrame;
