@@ -65,10 +65,19 @@ std::string HelpText() {
            "\n"
            "Mouse: left drag turns the scene, right drag moves it, the wheel zooms.\n"
            "Keys: 0-7 lights, +/- ambient light, A antialiasing, B blending, M fog,\n"
-           "N room box, T texturing, Enter maximise, F1 information, Esc quit.\n"
+           "N room box, T the 2D texturing switch (the cube is textured in every\n"
+           "frame regardless; T affects only the room box of the frame it draws),\n"
+           "Enter maximise, F1 information, Esc quit. While Shift, Ctrl, Alt or a\n"
+           "mouse button is held the digits, +/- and letters do nothing; Enter, Esc\n"
+           "and F1 still work, except with Alt.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n";
+           "      --version  show the version and exit\n"
+           "\n"
+           "Exit status: 0 when the demo ends normally (Esc, the window closed,\n"
+           "SIGTERM, SIGINT) and after --help and --version; 1 without a display\n"
+           "or when it is lost, or when standard output cannot be written; 2 for a\n"
+           "mistake on the command line.\n";
 }
 
 std::string VersionText() { return "vexlor " VEXLOR_VERSION "\n"; }

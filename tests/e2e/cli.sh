@@ -45,6 +45,17 @@ mistake --bogus
 mistake -x picture.bmp
 mistake one.bmp two.bmp
 
+# Every exit code the demo gives (0 and 2 above, 1 above and for a missing
+# display) has its entry in --help's exit status and in the manual page's.
+run_bare --help
+help_status=$(sed -n '/^Exit status:/,/^$/p' "$workdir/out")
+manual_status=$(awk '/^\.SH / {on = ($0 == ".SH EXIT STATUS"); next} on && prev == ".TP" {print} {prev = $0}' \
+    "$(dirname "$0")/../../packaging/vexlor.1")
+for c in 0 1 2; do
+    check "--help explains exit code $c" grep -Eq "(^Exit status: |; )$c " <<<"$help_status"
+    check "the manual page explains exit code $c" grep -qx ".B $c" <<<"$manual_status"
+done
+
 # Where there is a display, --help still opens no window.
 (cd "$workdir" && "$VEXLOR" --help >/dev/null)
 check "with a display, --help opens no window" no_window '^(Vexlor, OpenGL |vexlor$)'
