@@ -43,13 +43,27 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/VexlorConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/VexlorConfig.cmake ${PROJECT_BINARY_DIR}/VexlorConfigVersion.cmake
         DESTINATION ${VEXLOR_CMAKE_DIR} COMPONENT development)
 
-# The .pc file names the prefix it is installed under, which only the
-# install step knows (--prefix, or /usr when CPack installs for a package):
-# configured here but for the prefix, and given that when installed.
-set(VEXLOR_PC_PREFIX "@CMAKE_INSTALL_PREFIX@")
-configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor.pc.in ${PROJECT_BINARY_DIR}/vexlor.pc.in @ONLY)
-install(CODE "configure_file(\"${PROJECT_BINARY_DIR}/vexlor.pc.in\" \"${PROJECT_BINARY_DIR}/vexlor.pc\" @ONLY)"
-        COMPONENT development)
+# Only the install step knows the prefix (--prefix, or /usr when CPack
+# installs for a package), so the .pc file finds it from where it lies,
+# through pkg-config's ${pcfiledir}: written once here, an install only copies
+# it, and installs into several prefixes at once do not meet in the build tree.
+function(vexlor_pc_path var dir)
+  if(IS_ABSOLUTE "${dir}")
+    set(${var} "${dir}" PARENT_SCOPE)
+  else()
+    set(${var} "\${prefix}/${dir}" PARENT_SCOPE)
+  endif()
+endfunction()
+if(IS_ABSOLUTE "${VEXLOR_PKGCONFIG_DIR}")
+  set(VEXLOR_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+else()
+  file(RELATIVE_PATH VEXLOR_PC_UP "/${VEXLOR_PKGCONFIG_DIR}" /)
+  string(REGEX REPLACE "/$" "" VEXLOR_PC_UP "${VEXLOR_PC_UP}")
+  set(VEXLOR_PC_PREFIX "\${pcfiledir}/${VEXLOR_PC_UP}")
+endif()
+vexlor_pc_path(VEXLOR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
+vexlor_pc_path(VEXLOR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor.pc.in ${PROJECT_BINARY_DIR}/vexlor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vexlor.pc DESTINATION ${VEXLOR_PKGCONFIG_DIR} COMPONENT development)
 
 # --- demo ----------------------------------------------------------------

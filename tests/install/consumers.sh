@@ -16,7 +16,13 @@ trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# An install only copies what the build made: beside its own list of
+# installed files it writes nothing into the build tree, so installs into
+# other prefixes may run at the same time.
+touch "$tmp/before-install"
 cmake --install "$build" --prefix "$prefix" >/dev/null
+written=$(find "$build" -maxdepth 1 -type f -newer "$tmp/before-install" ! -name 'install_manifest*.txt')
+[[ -z $written ]] || fail "the install wrote into the build tree: $written"
 libdir=$(cd "$prefix" && ls -d lib/*/cmake/Vexlor | sed 's|/cmake/Vexlor$||')
 [[ $libdir == lib/x86_64-linux-gnu || $libdir == lib/$(gcc -print-multiarch) ]] ||
     fail "libraries in $libdir, not the multiarch directory"
