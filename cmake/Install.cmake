@@ -11,20 +11,33 @@ set(VEXLOR_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# --- development ---------------------------------------------------------
-# Installed beside other libraries, the files carry the project's name.
-foreach(target platform framework texture)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME vexlor_${target})
-endforeach()
+# Manual pages and Debian's changelog are shipped compressed; -n keeps the
+# name and time out of the archive, so the same sources give the same bytes.
+set(VEXLOR_GZ_DIR ${PROJECT_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${VEXLOR_GZ_DIR})
+function(vexlor_gzip source output)
+  execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${output} COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endfunction()
+vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${VEXLOR_GZ_DIR}/changelog.Debian.gz)
 
-install(TARGETS platform framework texture EXPORT VexlorTargets
+# vexlor_package_docs(COMPONENT PACKAGE): each package carries the licence (as
+# Debian's copyright file) and the changelog in its own documentation folder.
+function(vexlor_package_docs component package)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${VEXLOR_GZ_DIR}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endfunction()
+
+# --- development ---------------------------------------------------------
+set(VEXLOR_LIBRARIES vexlor_platform vexlor_framework vexlor_texture)
+install(TARGETS ${VEXLOR_LIBRARIES} EXPORT VexlorTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 # A stripped install (`cmake --install --strip`, and CPack's) strips
 # executables only; the libraries lose their debugging sections and compiler
 # notes too, keeping the symbols a viewer links against.
 set(VEXLOR_ARCHIVES)
-foreach(target platform framework texture)
-  list(APPEND VEXLOR_ARCHIVES ${CMAKE_INSTALL_LIBDIR}/libvexlor_${target}.a)
+foreach(target IN LISTS VEXLOR_LIBRARIES)
+  list(APPEND VEXLOR_ARCHIVES ${CMAKE_INSTALL_LIBDIR}/lib${target}.a)
 endforeach()
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
@@ -65,43 +78,29 @@ vexlor_pc_path(VEXLOR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 vexlor_pc_path(VEXLOR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor.pc.in ${PROJECT_BINARY_DIR}/vexlor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vexlor.pc DESTINATION ${VEXLOR_PKGCONFIG_DIR} COMPONENT development)
+vexlor_package_docs(development libvexlor-dev)
 
 # --- demo ----------------------------------------------------------------
-# Without an argument the demo reads its picture from the working directory;
-# the launcher starts it where the installed picture lies.
-install(TARGETS vexlor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
-install(FILES ${PROJECT_SOURCE_DIR}/demo/tekstura.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/vexlor COMPONENT demo)
-file(RELATIVE_PATH VEXLOR_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR})
-configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor-demo.in ${PROJECT_BINARY_DIR}/vexlor-demo @ONLY)
-install(PROGRAMS ${PROJECT_BINARY_DIR}/vexlor-demo DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT demo)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT demo)
+if(TARGET vexlor)
+  # Without an argument the demo reads its picture from the working
+  # directory; the launcher starts it where the installed picture lies.
+  install(TARGETS vexlor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
+  install(FILES ${PROJECT_SOURCE_DIR}/demo/tekstura.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/vexlor COMPONENT demo)
+  file(RELATIVE_PATH VEXLOR_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor-demo.in ${PROJECT_BINARY_DIR}/vexlor-demo @ONLY)
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/vexlor-demo DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT demo)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.svg
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT demo)
+  foreach(page vexlor.1 vexlor-demo.1)
+    vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/${page} ${VEXLOR_GZ_DIR}/${page}.gz)
+    install(FILES ${VEXLOR_GZ_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo)
+  endforeach()
+  vexlor_package_docs(demo vexlor)
+endif()
 
-# Manual pages and Debian's changelog are shipped compressed; -n keeps the
-# name and time out of the archive, so the same sources give the same bytes.
-function(vexlor_gzip source output)
-  execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${output} COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-endfunction()
-set(VEXLOR_GZ_DIR ${PROJECT_BINARY_DIR}/packaging)
-file(MAKE_DIRECTORY ${VEXLOR_GZ_DIR})
-foreach(page vexlor.1 vexlor-demo.1)
-  vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/${page} ${VEXLOR_GZ_DIR}/${page}.gz)
-  install(FILES ${VEXLOR_GZ_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo)
-endforeach()
-
-# --- both ----------------------------------------------------------------
-# Each package carries the licence (as Debian's copyright file) and the
-# changelog in its own documentation folder.
-vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/debian/changelog ${VEXLOR_GZ_DIR}/changelog.Debian.gz)
-foreach(pair demo:vexlor development:libvexlor-dev)
-  string(REPLACE ":" ";" pair ${pair})
-  list(GET pair 0 component)
-  list(GET pair 1 package)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${VEXLOR_GZ_DIR}/changelog.Debian.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
-endforeach()
-
-include(${PROJECT_SOURCE_DIR}/cmake/Package.cmake)
+# CPack writes its set-up for the whole build: only a build of its own gets it.
+if(PROJECT_IS_TOP_LEVEL)
+  include(${PROJECT_SOURCE_DIR}/cmake/Package.cmake)
+endif()

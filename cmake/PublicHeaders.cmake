@@ -14,7 +14,9 @@ function(vexlor_public_headers target)
     get_filename_component(path ${header} ABSOLUTE)
     file(CONFIGURE OUTPUT ${VEXLOR_BUILD_INCLUDE_DIR}/vexlor/${name}
          CONTENT "// Generated: the build tree's <vexlor/${name}>.\n#include \"${path}\"\n" @ONLY)
-    install(FILES ${path} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexlor COMPONENT development)
+    if(VEXLOR_INSTALL)
+      install(FILES ${path} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexlor COMPONENT development)
+    endif()
   endforeach()
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${VEXLOR_BUILD_INCLUDE_DIR}>

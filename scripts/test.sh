@@ -12,8 +12,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh" test
 jobs=$(nproc)
 
+# The tests and the benchmarks are asked for outright: a configure that would
+# leave them out for want of GoogleTest or Google Benchmark fails instead.
+require_tests=(-DVEXLOR_BUILD_TESTS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON)
+require_benchmarks=(-DVEXLOR_BUILD_BENCHMARKS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_benchmark=ON)
+
 echo "== build and test"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "${require_tests[@]}" "${require_benchmarks[@]}" >/dev/null
 cmake --build "$root/build" -j "$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
@@ -21,7 +27,7 @@ trap 'rm -f "$summary"' EXIT
 
 echo "== sanitizers"
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVEXLOR_SANITIZE=ON -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
+    -DVEXLOR_SANITIZE=ON "${require_tests[@]}" -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
 (
     cd "$root/build-sanitize"

@@ -5,7 +5,8 @@
 # - find_package(Vexlor) with each accepted version and component request,
 #   and the requests the package must refuse;
 # - pkg-config with g++ -std=c++17;
-# - the README's example, taken from README.md itself, and examples/;
+# - the README's example with its find_package project, build commands and
+#   pkg-config line, taken from README.md itself, and examples/;
 # - every installed header compiled on its own as C++17.
 #   consumers.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -99,27 +100,26 @@ for header in "$prefix"/include/vexlor/*.h; do
         fail "$(basename "$header") does not compile on its own as C++17"
 done
 
-# The README's example and its CMake lines, as printed.
+# The README's example, its find_package project and the commands that build
+# it, as printed; the prefix is found through the environment, as the README
+# says to pass it when it is not a standard one. Then its pkg-config line.
+source "$source/tests/install/readme.sh"
 readme=$tmp/readme
-mkdir -p "$readme"
-section() { # the first fenced block of kind $1 after the heading "A viewer of your own"
-    awk -v kind="$1" '/^## A viewer of your own/ {in_section = 1; next}
-        in_section && /^## / {exit}
-        in_section && !done && $0 == "```" kind {copy = 1; next}
-        copy && /^```/ {copy = 0; done = 1; next}
-        copy {print}' "$source/README.md"
-}
-section cpp > "$readme/main.cpp"
-[[ -s $readme/main.cpp ]] || fail "no C++ example in the README"
-{
-    echo "cmake_minimum_required(VERSION 3.20)"
-    echo "project(App LANGUAGES CXX)"
-    echo "add_executable(app main.cpp)"
-    section cmake
-} > "$readme/CMakeLists.txt"
-grep -q find_package "$readme/CMakeLists.txt" || fail "no CMake lines in the README"
-cmake -S "$readme" -B "$readme/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$readme/log" 2>&1 &&
-    cmake --build "$readme/build" >>"$readme/log" 2>&1 || { cat "$readme/log" >&2; fail "the README's example did not build"; }
+mkdir -p "$readme/app"
+readme_block "$source/README.md" cpp 'class TMyViewer' > "$readme/app/main.cpp"
+[[ -s $readme/app/main.cpp ]] || fail "no C++ example in the README"
+readme_block "$source/README.md" cmake '^find_package\(Vexlor' > "$readme/app/CMakeLists.txt"
+[[ -s $readme/app/CMakeLists.txt ]] || fail "no find_package project in the README"
+commands=$(readme_block "$source/README.md" sh '^cmake -S app ')
+[[ -n $commands ]] || fail "no build commands for app in the README"
+(cd "$readme" && CMAKE_PREFIX_PATH=$prefix bash -euo pipefail -c "$commands") >"$readme/log" 2>&1 ||
+    { cat "$readme/log" >&2; fail "the README's find_package example did not build"; }
+[[ -x $readme/app/build/app ]] || fail "the README's commands built no app"
+pc_line=$(grep -m 1 '^    g++ .*pkg-config' "$source/README.md" | sed 's/^    //')
+[[ -n $pc_line ]] || fail "no pkg-config command in the README"
+cp "$readme/app/main.cpp" "$readme/viewer.cpp"
+(cd "$readme" && bash -euo pipefail -c "$pc_line") >"$readme/pc.log" 2>&1 ||
+    { cat "$readme/pc.log" >&2; fail "the README's pkg-config command did not build: $pc_line"; }
 
 # The example in the tree, from its own CMakeLists.txt.
 cmake -S "$source/examples/octahedron" -B "$tmp/octahedron" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/octahedron.log" 2>&1 &&
