@@ -1,8 +1,10 @@
-# What `cmake --install` puts under the prefix, in two components:
-# development (the static libraries, the headers under include/vexlor/, a
-# CMake package with targets Vexlor::framework and Vexlor::texture, and
-# vexlor.pc) and demo (the program, its launcher and picture, the man page and
-# the desktop entry). cmake/Package.cmake makes a Debian package of each.
+# What `cmake --install` puts under the prefix, in components: development
+# (the static libraries, or the shared libraries' development names; the
+# headers under include/vexlor/, a CMake package with targets
+# Vexlor::framework and Vexlor::texture, and vexlor.pc), runtime (the shared
+# libraries, in a shared build only) and demo (the program, its launcher and
+# picture, the man page and the desktop entry). cmake/Package.cmake makes a
+# Debian package of each.
 include(CMakePackageConfigHelpers)
 
 set(VEXLOR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Vexlor)
@@ -28,24 +30,67 @@ function(vexlor_package_docs component package)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endfunction()
 
-# --- development ---------------------------------------------------------
+# --- development (and runtime) --------------------------------------------
+# Shared libraries (BUILD_SHARED_LIBS) are the runtime component, their
+# development names (libvexlor_NAME.so) part of development.
 set(VEXLOR_LIBRARIES vexlor_platform vexlor_framework vexlor_texture)
+get_target_property(VEXLOR_LIBRARY_TYPE vexlor_framework TYPE)
+if(VEXLOR_LIBRARY_TYPE STREQUAL SHARED_LIBRARY)
+  set(VEXLOR_SHARED ON)
+else()
+  set(VEXLOR_SHARED OFF)
+endif()
 install(TARGETS ${VEXLOR_LIBRARIES} EXPORT VexlorTargets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
-# A stripped install (`cmake --install --strip`, and CPack's) strips
-# executables only; the libraries lose their debugging sections and compiler
-# notes too, keeping the symbols a viewer links against.
-set(VEXLOR_ARCHIVES)
-foreach(target IN LISTS VEXLOR_LIBRARIES)
-  list(APPEND VEXLOR_ARCHIVES ${CMAKE_INSTALL_LIBDIR}/lib${target}.a)
-endforeach()
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    foreach(archive ${VEXLOR_ARCHIVES})
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${archive}\"
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
+set(VEXLOR_RUNTIME_PACKAGE libvexlor-framework${PROJECT_VERSION_MAJOR})
+if(VEXLOR_SHARED)
+  vexlor_package_docs(runtime ${VEXLOR_RUNTIME_PACKAGE})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/libvexlor.lintian-overrides.in
+                 ${VEXLOR_GZ_DIR}/${VEXLOR_RUNTIME_PACKAGE} @ONLY)
+  install(FILES ${VEXLOR_GZ_DIR}/${VEXLOR_RUNTIME_PACKAGE}
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT runtime)
+  # Installed under any prefix, each library finds the others beside it, and
+  # the demo finds them from its own folder; the system's folders need no such
+  # path, and one starting at $ORIGIN never points anywhere else.
+  file(RELATIVE_PATH VEXLOR_LIB_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(${VEXLOR_LIBRARIES} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  if(TARGET vexlor)
+    set_target_properties(vexlor PROPERTIES INSTALL_RPATH "$ORIGIN/${VEXLOR_LIB_FROM_BIN}")
+  endif()
+endif()
+
+# vexlor_strip_notes(TARGET COMPONENT): a stripped install (`cmake --install
+# --strip`, and CPack's) strips executables and shared libraries of their
+# symbol tables and debugging sections but keeps the compiler's notes
+# (.comment), and leaves static libraries as they are. These lose the notes,
+# and static libraries their debugging sections too, keeping the symbols a
+# viewer links against.
+function(vexlor_strip_notes target component)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL EXECUTABLE)
+    set(dir ${CMAKE_INSTALL_BINDIR})
+  else()
+    set(dir ${CMAKE_INSTALL_LIBDIR})
+  endif()
+  set(options --remove-section=.comment)
+  if(type STREQUAL STATIC_LIBRARY)
+    list(PREPEND options --strip-debug)
+  endif()
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" ${options}
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${dir}/$<TARGET_FILE_NAME:${target}>\"
                       COMMAND_ERROR_IS_FATAL ANY)
-    endforeach()
-  endif()" COMPONENT development)
+    endif()" COMPONENT ${component})
+endfunction()
+foreach(target IN LISTS VEXLOR_LIBRARIES)
+  if(VEXLOR_SHARED)
+    vexlor_strip_notes(${target} runtime)
+  else()
+    vexlor_strip_notes(${target} development)
+  endif()
+endforeach()
 install(EXPORT VexlorTargets NAMESPACE Vexlor:: DESTINATION ${VEXLOR_CMAKE_DIR} COMPONENT development)
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/VexlorConfig.cmake.in
@@ -76,6 +121,15 @@ else()
 endif()
 vexlor_pc_path(VEXLOR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 vexlor_pc_path(VEXLOR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+set(VEXLOR_PC_REQUIRES gl glu)
+set(VEXLOR_PC_PRIVATE sdl2 SDL2_ttf fontconfig libjpeg)
+if(VEXLOR_SHARED)
+  list(JOIN VEXLOR_PC_PRIVATE " " VEXLOR_PC_REQUIRES_PRIVATE)
+else()
+  list(APPEND VEXLOR_PC_REQUIRES ${VEXLOR_PC_PRIVATE})
+  set(VEXLOR_PC_REQUIRES_PRIVATE "")
+endif()
+list(JOIN VEXLOR_PC_REQUIRES " " VEXLOR_PC_REQUIRES)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor.pc.in ${PROJECT_BINARY_DIR}/vexlor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vexlor.pc DESTINATION ${VEXLOR_PKGCONFIG_DIR} COMPONENT development)
 vexlor_package_docs(development libvexlor-dev)
@@ -85,6 +139,7 @@ if(TARGET vexlor)
   # Without an argument the demo reads its picture from the working
   # directory; the launcher starts it where the installed picture lies.
   install(TARGETS vexlor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT demo)
+  vexlor_strip_notes(vexlor demo)
   install(FILES ${PROJECT_SOURCE_DIR}/demo/tekstura.bmp DESTINATION ${CMAKE_INSTALL_DATADIR}/vexlor COMPONENT demo)
   file(RELATIVE_PATH VEXLOR_DATA_FROM_BIN /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_DATADIR})
   configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor-demo.in ${PROJECT_BINARY_DIR}/vexlor-demo @ONLY)

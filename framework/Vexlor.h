@@ -16,7 +16,7 @@ namespace vexlor {
 
 struct CameraView;
 
-class TVexlor : public TForm {
+class VEXLOR_API TVexlor : public TForm {
 public:
     explicit TVexlor(TComponent* Owner);
     ~TVexlor() override;

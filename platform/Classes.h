@@ -10,14 +10,14 @@
 
 namespace vexlor {
 
-class TObject {
+class VEXLOR_API TObject {
 public:
     virtual ~TObject() = default;
 };
 
 // A component owns the components created with it as owner and destroys them
 // with itself, newest first.
-class TComponent : public TObject {
+class VEXLOR_API TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
     ~TComponent() override;

@@ -20,11 +20,11 @@ constexpr unsigned MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
 // A box with the text and one OK button, titled with the application's title.
-void ShowMessage(const AnsiString& Msg);
+VEXLOR_API void ShowMessage(const AnsiString& Msg);
 
 // A box owned by hWnd (or by no window when null) with the given title and
 // style; returns the button pressed, IDOK.
-int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned uType);
+VEXLOR_API int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned uType);
 
 // While a hook is set, boxes are not shown: the hook receives each box's title
 // and text instead and the box counts as dismissed with OK. Tests set it so

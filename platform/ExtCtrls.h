@@ -6,7 +6,7 @@
 
 namespace vexlor {
 
-class TTimer : public TComponent {
+class VEXLOR_API TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* AOwner);
     ~TTimer() override;

@@ -42,7 +42,7 @@ struct TFormResource {
 template <class T>
 std::function<void(TForm&)> BindOnKeyDown(void (T::*handler)(TObject*, WORD&, TShiftState));
 
-class TForm : public TComponent {
+class VEXLOR_API TForm : public TComponent {
 public:
     explicit TForm(TComponent* AOwner);
     ~TForm() override;
@@ -94,7 +94,7 @@ std::function<void(TForm&)> BindOnKeyDown(void (T::*handler)(TObject*, WORD&, TS
     };
 }
 
-class TApplication : public TComponent {
+class VEXLOR_API TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
@@ -164,13 +164,13 @@ void TApplication::CreateForm(T*& Reference) {
     FormCreated(Reference);
 }
 
-class TScreen {
+class VEXLOR_API TScreen {
 public:
     int Width() const;
     int Height() const;
 };
 
-extern TApplication* Application;
-extern TScreen* Screen;
+extern VEXLOR_API TApplication* Application;
+extern VEXLOR_API TScreen* Screen;
 
 }  // namespace vexlor

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Export.h"
+
 namespace vexlor {
 
 using BYTE = std::uint8_t;

@@ -53,24 +53,24 @@ constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
 // The window's device context; ReleaseDC gives it back.
-HDC GetDC(HWND hWnd);
-int ReleaseDC(HWND hWnd, HDC hDC);
+VEXLOR_API HDC GetDC(HWND hWnd);
+VEXLOR_API int ReleaseDC(HWND hWnd, HDC hDC);
 
 // The index of the format on hDC closest to the descriptor, 0 when none fits.
-int ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd);
+VEXLOR_API int ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd);
 // Makes the format the window's; a window's format can be set once.
-bool SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR* ppfd);
-bool SwapBuffers(HDC hDC);
+VEXLOR_API bool SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR* ppfd);
+VEXLOR_API bool SwapBuffers(HDC hDC);
 
 // A new rendering context for the window of hDC, not yet current; null when the
 // window has no OpenGL pixel format or the context cannot be made.
-HGLRC wglCreateContext(HDC hDC);
+VEXLOR_API HGLRC wglCreateContext(HDC hDC);
 // Makes hglrc current on the calling thread; with a null hglrc, makes none current.
-bool wglMakeCurrent(HDC hDC, HGLRC hglrc);
-bool wglDeleteContext(HGLRC hglrc);
+VEXLOR_API bool wglMakeCurrent(HDC hDC, HGLRC hglrc);
+VEXLOR_API bool wglDeleteContext(HGLRC hglrc);
 
-bool ShowWindow(HWND hWnd, int nCmdShow);
+VEXLOR_API bool ShowWindow(HWND hWnd, int nCmdShow);
 // Ends the message loop with the exit code.
-void PostQuitMessage(int nExitCode);
+VEXLOR_API void PostQuitMessage(int nExitCode);
 
 }  // namespace vexlor

@@ -12,6 +12,6 @@ namespace vexlor {
 // bytes are plainly the other format's is read by the other. The caller releases
 // the buffer with delete[]. When the file cannot be read the loader says so in a
 // message box and returns null, leaving Width and Height untouched.
-unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height);
+VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height);
 
 }  // namespace vexlor

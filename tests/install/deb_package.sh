@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The Debian packages as a user gets them: vexlor and libvexlor-dev built with
-# CPack, checked by lintian (no error, no warning), installed with apt-get
-# like any local package; the example viewer built against the installed
-# development package and the demo started from the installed launcher in a
-# virtual X session and closed with Esc; then both purged, leaving none of
-# their files behind. Needs root (skipped otherwise).
+# The Debian packages as a user gets them, in two rounds: those of the build
+# tree (static libraries: vexlor and libvexlor-dev), then those of a shared
+# build of the sources (with libvexlor-framework1, the shared libraries).
+# Each round builds them with CPack, checks them with lintian (no error, no
+# warning; the demo's program with no hardening tag even under -I --pedantic),
+# installs them with apt-get like any local package, builds the example viewer
+# against the installed development package, starts the demo from the
+# installed launcher in a virtual X session and closes it with Esc, and purges
+# them, leaving none of their files behind. Needs root (skipped otherwise).
 #   deb_package.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
 build=$1
 source=$2
-packages=(vexlor libvexlor-dev)
+packages=(vexlor libvexlor-dev libvexlor-framework1)
 if [[ $(id -u) -ne 0 ]]; then
     echo "not root: the packages are not installed here"
     exit 0
@@ -34,57 +37,81 @@ trap 'status=$?; purge; rm -rf "$tmp"; exit $status' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 set -e
 
-(cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" >/dev/null)
-debs=()
-for p in "${packages[@]}"; do
-    deb=$(ls "$tmp/${p}"_*.deb) || fail "no package $p"
-    debs+=("$deb")
-    # lintian prints nothing for a clean package at the default level; I: and
-    # P: lines would only appear with -I or --pedantic.
-    report=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
-    if grep -E '^(E|W):' <<<"$report"; then fail "lintian: $p"; fi
-done
-
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
-command -v vexlor-demo >/dev/null || fail "no vexlor-demo on the PATH"
-dpkg -L "${packages[@]}" | sort -u > "$tmp/files"
-
-# A viewer of one's own against the installed development package alone.
-cmake -S "$source/examples/octahedron" -B "$tmp/example" -G Ninja >"$tmp/example.log" 2>&1 &&
-    cmake --build "$tmp/example" >>"$tmp/example.log" 2>&1 ||
-    { cat "$tmp/example.log" >&2; fail "the example did not build against libvexlor-dev"; }
-pkg-config --exists vexlor || fail "pkg-config does not find vexlor"
-
-set +e
-"$source/scripts/with-x.sh" bash -c '
-    (cd /tmp && exec vexlor-demo) & pid=$!
-    for _ in $(seq 100); do
-        xwininfo -root -tree | grep -q "\"Vexlor, OpenGL " && break
-        sleep 0.1
+# round NAME BUILD_DIR PACKAGE...: the packages CPack makes from BUILD_DIR,
+# from lintian to purge.
+round() {
+    local name=$1 tree=$2 dir=$tmp/$1
+    shift 2
+    local wanted=("$@") debs=() p deb report
+    mkdir -p "$dir"
+    (cd "$dir" && cpack -G DEB --config "$tree/CPackConfig.cmake" >/dev/null)
+    for p in "${wanted[@]}"; do
+        deb=$(ls "$dir/${p}"_*.deb) || fail "$name: no package $p"
+        debs+=("$deb")
+        # lintian prints nothing for a clean package at the default level; I:
+        # and P: lines appear only with -I or --pedantic.
+        report=$(lintian --tag-display-limit 0 "$deb" 2>/dev/null || true)
+        if grep -E '^(E|W):' <<<"$report"; then fail "$name: lintian: $p"; fi
     done
-    sleep 0.5
-    # The picture lies where the launcher starts the demo: no box.
-    if xwininfo -root -tree | grep -Eq "0x[0-9a-f]+ \"vexlor\":"; then
-        echo "a message box appeared" >&2; kill -9 $pid; exit 1
-    fi
-    wid=$(xwininfo -root -tree | grep "\"Vexlor, OpenGL " | awk "{print \$1}" | head -n 1)
-    [[ -n $wid ]] || { echo "no window" >&2; kill -9 $pid; exit 1; }
-    xdotool windowactivate --sync "$wid" key Escape
-    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-    kill -0 $pid 2>/dev/null && { echo "Esc did not end it" >&2; kill -9 $pid; exit 1; }
-    wait $pid'
-status=$?
-set -e
-[[ $status -eq 0 ]] || fail "the installed demo did not start and end with 0"
+    report=$(lintian -I --pedantic --tag-display-limit 0 "$dir"/vexlor_*.deb 2>/dev/null || true)
+    if grep -E 'hardening' <<<"$report"; then fail "$name: lintian: the demo is not hardened"; fi
+    # SDL opens libGL.so.1 at run time, which dpkg-shlibdeps cannot see.
+    grep -Eq '(^|, )libgl1(,|$)' <<<"$(dpkg-deb -f "$dir"/vexlor_*.deb Depends)" ||
+        fail "$name: the demo package does not depend on libgl1"
 
-# Purged, every file of theirs is gone, and every folder no other package
-# keeps.
-purge || fail "apt-get purge failed"
-left=()
-while read -r path; do
-    [[ -e $path || -L $path ]] || continue
-    if [[ -d $path && ! -L $path ]] && dpkg-query -S "$path" >/dev/null 2>&1; then continue; fi
-    left+=("$path")
-done < "$tmp/files"
-((${#left[@]} == 0)) || fail "left behind: ${left[*]}"
-echo "both packages pass lintian, install, build the example, start the demo, and purge clean"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
+    command -v vexlor-demo >/dev/null || fail "$name: no vexlor-demo on the PATH"
+    # The runtime package's trigger has the dynamic linker know its libraries.
+    if [[ " ${wanted[*]} " == *" libvexlor-framework1 "* ]]; then
+        ldconfig -p | grep -q 'libvexlor_framework\.so\.1 ' || fail "$name: ldconfig does not know the libraries"
+    fi
+    dpkg -L "${wanted[@]}" | sort -u > "$dir/files"
+
+    # A viewer of one's own against the installed development package alone.
+    cmake -S "$source/examples/octahedron" -B "$dir/example" -G Ninja >"$dir/example.log" 2>&1 &&
+        cmake --build "$dir/example" >>"$dir/example.log" 2>&1 ||
+        { cat "$dir/example.log" >&2; fail "$name: the example did not build against libvexlor-dev"; }
+    pkg-config --exists vexlor || fail "$name: pkg-config does not find vexlor"
+
+    set +e
+    "$source/scripts/with-x.sh" bash -c '
+        (cd /tmp && exec vexlor-demo) & pid=$!
+        for _ in $(seq 100); do
+            xwininfo -root -tree | grep -q "\"Vexlor, OpenGL " && break
+            sleep 0.1
+        done
+        sleep 0.5
+        # The picture lies where the launcher starts the demo: no box.
+        if xwininfo -root -tree | grep -Eq "0x[0-9a-f]+ \"vexlor\":"; then
+            echo "a message box appeared" >&2; kill -9 $pid; exit 1
+        fi
+        wid=$(xwininfo -root -tree | grep "\"Vexlor, OpenGL " | awk "{print \$1}" | head -n 1)
+        [[ -n $wid ]] || { echo "no window" >&2; kill -9 $pid; exit 1; }
+        xdotool windowactivate --sync "$wid" key Escape
+        for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+        kill -0 $pid 2>/dev/null && { echo "Esc did not end it" >&2; kill -9 $pid; exit 1; }
+        wait $pid'
+    local status=$?
+    set -e
+    [[ $status -eq 0 ]] || fail "$name: the installed demo did not start and end with 0"
+
+    # Purged, every file of theirs is gone, and every folder no other package
+    # keeps.
+    purge || fail "$name: apt-get purge failed"
+    local left=() path
+    while read -r path; do
+        [[ -e $path || -L $path ]] || continue
+        if [[ -d $path && ! -L $path ]] && dpkg-query -S "$path" >/dev/null 2>&1; then continue; fi
+        left+=("$path")
+    done < "$dir/files"
+    ((${#left[@]} == 0)) || fail "$name: left behind: ${left[*]}"
+    echo "$name: the packages pass lintian, install, build the example, start the demo, and purge clean"
+}
+
+round static "$build" vexlor libvexlor-dev
+
+# The shared build, from the same sources, with what a package build needs.
+cmake -S "$source" -B "$tmp/shared" -G Ninja -DBUILD_SHARED_LIBS=ON -DVEXLOR_BUILD_TESTS=OFF \
+      -DVEXLOR_BUILD_BENCHMARKS=OFF -DVEXLOR_BUILD_EXAMPLES=OFF >"$tmp/shared.log" 2>&1 &&
+    cmake --build "$tmp/shared" >>"$tmp/shared.log" 2>&1 || { tail -n 40 "$tmp/shared.log" >&2; fail "no shared build"; }
+round shared "$tmp/shared" vexlor libvexlor-dev libvexlor-framework1
