@@ -2,6 +2,10 @@
 // user dismisses it (or the program is asked to end); meanwhile the
 // application's loop goes on (timers tick, windows repaint) and keys, clicks
 // and the wheel meant for the program's windows are dropped. The text is UTF-8.
+//
+// Where no display is open (no application, Initialize not called or failed,
+// or the display gone) nobody could see a box or dismiss it: the text goes to
+// standard error as "title: text" and the call returns at once, as OK.
 #pragma once
 
 #include <functional>
