@@ -12,7 +12,7 @@
 namespace vexlor {
 
 #define VEXLOR_PLATFORM_FAILURES(X)                                                   \
-    X(None, "")                                                                       \
+    X(NoFailure, "")                                                                       \
     /* The window system */                                                           \
     X(NoDisplay, "cannot open a display")                                             \
     X(DisplayLost, "the display was lost")                                            \
@@ -31,16 +31,16 @@ enum class TPlatformFailure {
 #undef VEXLOR_FAILURE_ENUM
 };
 
-// The text of a reason ("" for None).
+// The text of a reason ("" for NoFailure; Xlib takes the name None).
 const char* FailureText(TPlatformFailure reason);
 
 // A failure as it happened: the reason and what the window system said of it.
 struct TPlatformError {
-    TPlatformFailure Reason = TPlatformFailure::None;
+    TPlatformFailure Reason = TPlatformFailure::NoFailure;
     // What was tried and what the window system answered; may be empty.
     std::string Detail;
 
-    explicit operator bool() const { return Reason != TPlatformFailure::None; }
+    explicit operator bool() const { return Reason != TPlatformFailure::NoFailure; }
     // The reason's text, then the detail: one line for a person.
     std::string Message() const;
 };

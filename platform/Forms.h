@@ -123,7 +123,7 @@ public:
     // (Failure() says why). Forms made without it start it themselves.
     bool Initialize();
     // Why the window system could not be started, or went away while the
-    // program ran (the loop has ended then); Reason None while all is well.
+    // program ran (the loop has ended then); Reason NoFailure while all is well.
     const TPlatformError& Failure() const;
 
     // Constructs a T owned by the application and stores it in Reference;

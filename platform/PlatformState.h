@@ -51,7 +51,7 @@ struct TPlatformState {
     std::unique_ptr<TBackend> backend;
     TMessageLoop loop;
     TEndingSignals signals;
-    // Why the window system could not start, or went away; None while it runs.
+    // Why the window system could not start, or went away; NoFailure while it runs.
     TPlatformError failure;
     // The boxes open now, innermost last.
     std::vector<TBackendBox*> openBoxes;
