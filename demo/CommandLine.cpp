@@ -75,9 +75,9 @@ std::string HelpText() {
            "      --version  show the version and exit\n"
            "\n"
            "Exit status: 0 when the demo ends normally (Esc, the window closed,\n"
-           "SIGTERM, SIGINT) and after --help and --version; 1 without a display\n"
-           "or when it is lost, or when standard output cannot be written; 2 for a\n"
-           "mistake on the command line.\n";
+           "SIGTERM, SIGINT, SIGHUP, SIGQUIT) and after --help and --version;\n"
+           "1 without a display or when it is lost, or when standard output cannot\n"
+           "be written; 2 for a mistake on the command line.\n";
 }
 
 std::string VersionText() { return "vexlor " VEXLOR_VERSION "\n"; }

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdio>
+
 #include "Teksturowanie.h"
 
 using namespace vexlor;
@@ -84,7 +86,7 @@ const TFormResource& TForm1::FormResource() {
     return resource;
 }
 
-TForm1::TForm1(TComponent* Owner) : TVexlor(Owner) {
+TForm1::TForm1(TComponent* Owner, const TFormResource& Resource) : TVexlor(Owner, &Resource) {
     SetKolorTla(0);
     FShowInfo = false;
     SetMgla(false);
@@ -210,13 +212,25 @@ void TForm1::ShowAbout() {
 
 // ---- the entry ------------------------------------------------------------------
 
-// Once the command line has been read (Main.cpp) the program always ends with
-// exit code 0; an exception that escapes is shown to the user first.
+namespace {
 
+// The one line the program says of a display it cannot have; exit code 1.
+int SayDisplayFailure() {
+    std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(), Application->Failure().Message().c_str());
+    return 1;
+}
+
+}  // namespace
+
+// Once the command line has been read (Main.cpp) the program ends with exit
+// code 0, unless it has no display; an exception that escapes is shown to
+// the user first. The application lives on this function's stack, so nothing
+// of the window system is left for static destructors.
 int ProgramEntry() {
+    TApplication application;
     try {
         try {
-            Application->Initialize();
+            if (!Application->Initialize()) return SayDisplayFailure();
             Application->CreateForm(Form1);
             Application->Run();
         } catch (Exception& exception) {
@@ -231,5 +245,6 @@ int ProgramEntry() {
     } catch (...) {
         // Showing the exception failed as well; the program still ends normally.
     }
+    if (Application->Failure()) return SayDisplayFailure();
     return 0;
 }

@@ -8,10 +8,10 @@ using namespace vexlor;
 
 class TForm1 : public TVexlor {
 public:
-    explicit TForm1(TComponent* Owner);
-
     // The form's design-time properties: position, size, caption, key handler.
     static const TFormResource& FormResource();
+
+    explicit TForm1(TComponent* Owner, const TFormResource& Resource = FormResource());
 
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
 
@@ -29,7 +29,9 @@ private:
 
 extern TForm1* Form1;
 
-// The program's entry: runs the application until the main form closes.
+// The program's entry: runs the application until the main form closes, and
+// gives the program's exit code: 0, or 1 when no display could be opened or
+// the display went away.
 int ProgramEntry();
 
 namespace vexlor {

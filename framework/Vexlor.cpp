@@ -37,7 +37,7 @@ std::string GLUText(GLenum name) {
 
 // The fields' defaults are their initialisers in the class, which run after
 // the form's own constructor has applied the form resource, so the defaults win.
-TVexlor::TVexlor(TComponent* Owner) : TForm(Owner) {
+TVexlor::TVexlor(TComponent* Owner, const TFormResource* Resource) : TForm(Owner, Resource) {
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
     FTimer->SetInterval(10);

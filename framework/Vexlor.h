@@ -18,7 +18,8 @@ struct CameraView;
 
 class VEXLOR_API TVexlor : public TForm {
 public:
-    explicit TVexlor(TComponent* Owner);
+    // The form with its window as the resource describes it (see TForm).
+    explicit TVexlor(TComponent* Owner, const TFormResource* Resource = nullptr);
     ~TVexlor() override;
 
     // Renders one complete frame and shows it.

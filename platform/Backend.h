@@ -4,16 +4,17 @@
 // implementation, and the only code that includes SDL.
 //
 // Everything runs on the GUI thread. Windows are created hidden; positions and
-// sizes are in screen pixels.
+// sizes are in screen pixels. The application hands the layer its backend
+// (SDL's unless told otherwise); tests hand it a null one of their own.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "BoxLayout.h"
 #include "Classes.h"
+#include "Failure.h"
 #include "Messages.h"
 
 namespace vexlor {
@@ -52,14 +53,17 @@ public:
     // A window position that leaves the choice to the window manager.
     static constexpr int kUndefinedPosition = 0x1FFF0000;
 
-    // Starts the window system once; false (and VideoError says why) when none
-    // can be reached.
-    virtual bool StartVideo() = 0;
-    // Why the window system could not be started; empty while it runs.
-    virtual std::string VideoError() const = 0;
+    // Starts the window system; the reason (NoDisplay) when none can be
+    // reached. Called once before any other operation but StopVideo.
+    virtual TPlatformError StartVideo() = 0;
     // Stops the window system, after every window is gone.
     virtual void StopVideo() = 0;
-    // The size of the primary screen; 0 × 0 without a window system.
+    // None while the display is there; DisplayLost, with what broke, once it
+    // has gone away (the connection broke, the compositor ended). From then on
+    // no operation reaches the display: each does nothing and lets go of what
+    // it was handed.
+    virtual TPlatformError DisplayState() = 0;
+    // The size of the primary screen.
     virtual void ScreenSize(int& width, int& height) = 0;
 
     // A new hidden window; null when the window system refuses.
@@ -94,10 +98,6 @@ public:
     virtual void DeleteContext(TBackendContext* c) = 0;
     virtual void SwapBuffers(TBackendWindow* w) = 0;
 
-    // The id the window system's events carry for the window (tests address
-    // hand-made events with it); 0 for none.
-    virtual std::uint32_t EventId(TBackendWindow* w) = 0;
-
     // Translates every pending input event into messages handed to sink; when
     // none is pending, waits up to waitMs for the first (0: no wait).
     virtual void PumpEvents(int waitMs, const TMessageSink& sink) = 0;
@@ -105,14 +105,12 @@ public:
     virtual double NowMs() = 0;
 
     // Opens a message box over owner (null: centred on the screen) and draws
-    // it; null and a reason in error when none can be shown. The box takes
+    // it; null and the reason in error when none can be shown. The box takes
     // the events addressed to it while events are pumped.
-    virtual TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, std::string& error) = 0;
+    virtual TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) = 0;
     // False once the user has dismissed the box (its button, Enter, Space, Esc).
     virtual bool BoxOpen(TBackendBox* box) = 0;
     virtual void CloseBox(TBackendBox* box) = 0;
-    // The event id of the box's window, for hand-made events; 0 for none.
-    virtual std::uint32_t BoxEventId(TBackendBox* box) = 0;
 };
 
 // The one implementation, on SDL.

@@ -1,19 +1,25 @@
-// Dialogs.cpp: message boxes, shown by the platform state's modal loop.
+// Dialogs.cpp: message boxes, by the layer's one way to a box (ShowBox):
+// the hook, the modal box, or standard error.
 #include "Dialogs.h"
+
+#include <cerrno>
 
 #include "Forms.h"
 #include "PlatformState.h"
 
 namespace vexlor {
 
-void SetMessageBoxHook(TMessageBoxHook hook) { Platform().boxHook = std::move(hook); }
+void SetMessageBoxHook(TMessageBoxHook hook) { BoxHook() = std::move(hook); }
 
 int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned uType) {
     const bool stop = (uType & 0xF0) == MB_ICONSTOP;
-    Platform().RunMessageBox(hWnd, lpCaption ? lpCaption : "", lpText ? lpText : "", stop);
+    ShowBox(hWnd, lpCaption ? lpCaption : "", lpText ? lpText : "", stop);
     return IDOK;
 }
 
-void ShowMessage(const AnsiString& Msg) { MessageBoxA(nullptr, Msg.c_str(), Application->Title().c_str(), MB_OK); }
+void ShowMessage(const AnsiString& Msg) {
+    const AnsiString title = Application ? Application->Title() : AnsiString(program_invocation_short_name);
+    MessageBoxA(nullptr, Msg.c_str(), title.c_str(), MB_OK);
+}
 
 }  // namespace vexlor

@@ -2,6 +2,10 @@
 // user dismisses it (or the program is asked to end); meanwhile the
 // application's loop goes on (timers tick, windows repaint) and keys, clicks
 // and the wheel meant for the program's windows are dropped. The text is UTF-8.
+//
+// Where no display is open (no application, Initialize not called or failed,
+// or the display gone) nobody could see a box or dismiss it: the text goes to
+// standard error as "title: text" and the call returns at once, as OK.
 #pragma once
 
 #include <functional>
@@ -30,6 +34,6 @@ VEXLOR_API int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption,
 // and text instead and the box counts as dismissed with OK. Tests set it so
 // they never block; an empty function removes it.
 using TMessageBoxHook = std::function<void(const std::string& title, const std::string& text)>;
-void SetMessageBoxHook(TMessageBoxHook hook);
+VEXLOR_API void SetMessageBoxHook(TMessageBoxHook hook);
 
 }  // namespace vexlor

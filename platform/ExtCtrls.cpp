@@ -1,13 +1,16 @@
 // ExtCtrls.cpp: the timer, scheduled on the application's message loop.
 #include "ExtCtrls.h"
 
+#include "Forms.h"
 #include "PlatformState.h"
 
 namespace vexlor {
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) { Restart(); }
 
-TTimer::~TTimer() { Platform().loop.UnscheduleTimer(this); }
+TTimer::~TTimer() {
+    if (Application) Platform().loop.UnscheduleTimer(this);  // else the loop is gone already
+}
 
 // As on the original platform, a change restarts the countdown; writing the
 // value a timer already has changes nothing.

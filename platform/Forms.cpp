@@ -2,10 +2,8 @@
 // screen, written against the backend's contract.
 #include "Forms.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 #include "PlatformState.h"
 #include "PlatformWindow.h"
@@ -13,11 +11,6 @@
 namespace vexlor {
 
 namespace {
-
-const TFormResource*& PendingResource() {
-    static const TFormResource* pending = nullptr;
-    return pending;
-}
 
 // How long to wait for a window manager to report the frame it drew around a
 // new window; without one no frame is ever reported.
@@ -39,23 +32,25 @@ void PlaceOuterFrame(TPlatformWindow* w) {
 
 // ---- TForm ----------------------------------------------------------------
 
-TForm::TForm(TComponent* AOwner) : TComponent(AOwner), FHandle(new TPlatformWindow) {
+TForm::TForm(TComponent* AOwner, const TFormResource* Resource)
+    : TComponent(AOwner), FHandle(new TPlatformWindow) {
+    Platform();  // a form needs the application, from the start
     FHandle->form = this;
     FHandle->deliver = [this](TMessage& m) { WndProc(m); };
     FHandle->width = 320;
     FHandle->height = 240;
     FHandle->left = TBackend::kUndefinedPosition;
     FHandle->top = TBackend::kUndefinedPosition;
-    if (const TFormResource* resource = PendingResource()) {
-        PendingResource() = nullptr;
-        ApplyResource(*resource);
-    }
+    if (Resource) ApplyResource(*Resource);
 }
 
 TForm::~TForm() {
-    Application->FormDestroyed(this);
-    Platform().loop.Forget(FHandle);
-    if (FHandle->native) Platform().backend->DestroyWindow(FHandle->native);
+    // A form that outlives the application has lost its window with it.
+    if (Application) {
+        Application->FormDestroyed(this);
+        Platform().loop.Forget(FHandle);
+        if (FHandle->native) Platform().backend->DestroyWindow(FHandle->native);
+    }
     delete FHandle;
 }
 
@@ -178,29 +173,35 @@ void TForm::Close() {
 
 // ---- TApplication -----------------------------------------------------------
 
-TApplication::TApplication()
-    : TComponent(nullptr), FPlatform(std::make_unique<TPlatformState>()), FTitle(program_invocation_short_name) {
+TApplication::TApplication() : TApplication(CreateSdlBackend()) {}
+
+TApplication::TApplication(std::unique_ptr<TBackend>&& backend)
+    : TComponent(nullptr), FTitle(program_invocation_short_name) {
+    if (Application) throw std::logic_error("only one TApplication may exist at a time");
+    FPlatform = std::make_unique<TPlatformState>(std::move(backend));
     FPlatform->loop.SetExceptionHandler([this](const Exception* e) { ShowException(e); });
+    Application = this;
 }
 
 TApplication::~TApplication() {
     // The forms and timers go first: they leave the loop and close their
     // windows, which the platform state still holds.
     DestroyComponents();
-    FPlatform->backend->StopVideo();
+    FPlatform->StopVideo();
+    FPlatform.reset();
+    Application = nullptr;
 }
 
-TPlatformState& Platform() { return *Application->FPlatform; }
-
-// Without a window system there is nothing to show: the program says why in
-// one line and ends, before any form is made.
-void TApplication::Initialize() {
-    if (FPlatform->backend->StartVideo()) return;
-    std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), FPlatform->backend->VideoError().c_str());
-    std::exit(1);
+TPlatformState& Platform() {
+    if (!Application) throw std::logic_error("no TApplication: make one in main before any form or timer");
+    return *Application->FPlatform;
 }
 
-void TApplication::SetPendingResource(const TFormResource* resource) { PendingResource() = resource; }
+TPlatformState* PlatformIfAny() { return Application ? Application->FPlatform.get() : nullptr; }
+
+bool TApplication::Initialize() { return FPlatform->StartVideo(); }
+
+const TPlatformError& TApplication::Failure() const { return FPlatform->failure; }
 
 void TApplication::FormCreated(TForm* form) {
     if (!FMainForm) {
@@ -217,35 +218,15 @@ void TApplication::FormDestroyed(TForm* form) {
 }
 
 void TApplication::Run() {
-    TMessageLoop& loop = FPlatform->loop;
     if (FMainForm) FMainForm->Show();
-    while (!FTerminated) {
-        if (loop.TakeQuit()) {
-            FTerminated = true;
-            break;
-        }
-        FPlatform->PumpEvents(0);
-        if (loop.DispatchOne()) continue;
-        const int wait = loop.MillisecondsToNextTimer();
-        // Without a timer, wake now and then all the same: a quit request from a
-        // signal handler arrives as an event too, but costs nothing to check.
-        FPlatform->PumpEvents(wait < 0 ? 100 : std::max(wait, 1));
-    }
+    FPlatform->Drive([this] { return !FTerminated; }, TPlatformState::TDrive::Waiting);
+    if (FPlatform->loop.QuitPending()) FTerminated = true;
+    if (FPlatform->failure.Reason == TPlatformFailure::DisplayLost) FExitCode = 1;
 }
 
 int TApplication::ProcessMessages() {
-    TMessageLoop& loop = FPlatform->loop;
-    int dispatched = 0;
-    FPlatform->PumpEvents(0);
-    while (!FTerminated) {
-        if (loop.TakeQuit()) {
-            FTerminated = true;
-            break;
-        }
-        if (!loop.DispatchOne()) break;
-        ++dispatched;
-        FPlatform->PumpEvents(0);
-    }
+    const int dispatched = FPlatform->Drive([this] { return !FTerminated; }, TPlatformState::TDrive::UntilIdle);
+    if (FPlatform->loop.QuitPending()) FTerminated = true;
     return dispatched;
 }
 
@@ -255,38 +236,40 @@ void TApplication::Terminate() {
     FPlatform->loop.PostQuit();
 }
 
-void TApplication::ResetTerminated() {
-    FTerminated = false;
-    FPlatform->loop.ClearQuit();
-}
-
 void TApplication::ShowException(const Exception* E) {
-    FPlatform->RunMessageBox(FMainForm ? FMainForm->Handle() : nullptr, FTitle, E ? E->Message() : "", true);
+    ShowBox(FMainForm ? FMainForm->Handle() : nullptr, FTitle, E ? E->Message() : "", true);
 }
 
 // ---- TScreen ----------------------------------------------------------------
 
+namespace {
+
+void ScreenSize(int& w, int& h) {
+    w = h = 0;
+    if (Platform().StartVideo()) Platform().backend->ScreenSize(w, h);
+}
+
+}  // namespace
+
 int TScreen::Width() const {
-    int w = 0, h = 0;
-    Platform().backend->ScreenSize(w, h);
+    int w, h;
+    ScreenSize(w, h);
     return w;
 }
 
 int TScreen::Height() const {
-    int w = 0, h = 0;
-    Platform().backend->ScreenSize(w, h);
+    int w, h;
+    ScreenSize(w, h);
     return h;
 }
 
 // ---- globals ----------------------------------------------------------------
 
 namespace {
-TApplication gApplication;
-TScreen gScreen;
+TScreen gScreen;  // holds nothing: the screen is asked for at each read
 }  // namespace
 
-TApplication* Application = &gApplication;
+TApplication* Application = nullptr;
 TScreen* Screen = &gScreen;
-
 
 }  // namespace vexlor

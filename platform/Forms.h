@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "Classes.h"
+#include "Failure.h"
 #include "Graphics.h"
 #include "Messages.h"
 #include "SysUtils.h"
@@ -20,11 +20,12 @@
 namespace vexlor {
 
 class TForm;
+class TBackend;
 struct TPlatformState;
 
 // The design-time properties a form is created with, applied by TForm's
 // constructor before the derived class's own construction runs. A form class
-// names its resource with a static FormResource() function.
+// hands its resource down to TForm's constructor (see TForm1 in the demo).
 struct TFormResource {
     const char* Name = "";
     int Left = 0;
@@ -44,7 +45,9 @@ std::function<void(TForm&)> BindOnKeyDown(void (T::*handler)(TObject*, WORD&, TS
 
 class VEXLOR_API TForm : public TComponent {
 public:
-    explicit TForm(TComponent* AOwner);
+    // A form with the resource's position, size, caption and events; without
+    // one, a 320 × 240 window where the window manager puts it.
+    explicit TForm(TComponent* AOwner, const TFormResource* Resource = nullptr);
     ~TForm() override;
 
     // The platform's own handling of a window message.
@@ -94,20 +97,43 @@ std::function<void(TForm&)> BindOnKeyDown(void (T::*handler)(TObject*, WORD&, TS
     };
 }
 
+// The application: the message loop and the window system, for the program's
+// whole run. The program makes one, on main's stack, before any form, timer or
+// message box, and lets it go at the end:
+//
+//     int main() {
+//         TApplication application;  // Application points to it from here on
+//         if (!Application->Initialize()) return 1;
+//         Application->CreateForm(Form1);
+//         Application->Run();
+//         return Application->ExitCode();
+//     }
+//
+// Nothing of the window system is torn down by static destructors, so exit()
+// from anywhere never reaches into a display that has gone.
 class VEXLOR_API TApplication : public TComponent {
 public:
     TApplication();
+    // An application over another window system than SDL's: the layer's
+    // internal contract (Backend.h), which tests implement with a null one.
+    explicit TApplication(std::unique_ptr<TBackend>&& backend);
     ~TApplication() override;
 
-    void Initialize();
+    // Starts the window system; false when no display can be opened
+    // (Failure() says why). Forms made without it start it themselves.
+    bool Initialize();
+    // Why the window system could not be started, or went away while the
+    // program ran (the loop has ended then); Reason NoFailure while all is well.
+    const TPlatformError& Failure() const;
 
-    // Constructs a T owned by the application with its form resource and stores
-    // it in Reference; the first form created so is the main form.
+    // Constructs a T owned by the application and stores it in Reference;
+    // the first form created so is the main form.
     template <class T>
     void CreateForm(T*& Reference);
 
-    // Shows the main form and runs the message loop until the main form closes.
-    // An exception out of a handler is shown and the loop goes on.
+    // Shows the main form and runs the message loop until the main form
+    // closes or the display goes away (ExitCode() is 1 then). An exception out
+    // of a handler is shown and the loop goes on.
     void Run();
 
     // Dispatches every message that is pending now (and due timer ticks) without
@@ -116,8 +142,6 @@ public:
 
     void Terminate();
     bool Terminated() const { return FTerminated; }
-    // For tests that run many forms in one process.
-    void ResetTerminated();
     int ExitCode() const { return FExitCode; }
     void SetExitCode(int code) { FExitCode = code; }
 
@@ -130,7 +154,7 @@ public:
 private:
     friend class TForm;
     friend TPlatformState& Platform();
-    static void SetPendingResource(const TFormResource* resource);
+    friend TPlatformState* PlatformIfAny();
     void FormCreated(TForm* form);
     void FormDestroyed(TForm* form);
 
@@ -143,24 +167,9 @@ private:
     int FExitCode = 0;
 };
 
-// True when a form class names its window with a static FormResource().
-template <class T, class = void>
-struct HasFormResource : std::false_type {};
-template <class T>
-struct HasFormResource<T, std::void_t<decltype(T::FormResource())>> : std::true_type {};
-
 template <class T>
 void TApplication::CreateForm(T*& Reference) {
-    if constexpr (HasFormResource<T>::value) {
-        SetPendingResource(&T::FormResource());
-    }
-    try {
-        Reference = new T(this);
-    } catch (...) {
-        SetPendingResource(nullptr);
-        throw;
-    }
-    SetPendingResource(nullptr);
+    Reference = new T(this);
     FormCreated(Reference);
 }
 
@@ -170,6 +179,8 @@ public:
     int Height() const;
 };
 
+// The application while one exists (set by its constructor, cleared by its
+// destructor); null before and after.
 extern VEXLOR_API TApplication* Application;
 extern VEXLOR_API TScreen* Screen;
 

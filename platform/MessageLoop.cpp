@@ -1,9 +1,6 @@
-// MessageLoop.cpp: the queue's dispatch, the timers' schedule and the quit
-// request.
+// MessageLoop.cpp: the queue's dispatch, the timers and the quit request.
 #include "MessageLoop.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "PlatformWindow.h"
@@ -15,33 +12,7 @@ bool IsInputMessage(UINT msg) {
 }
 
 void TMessageLoop::ScheduleTimer(TTimerKey key, std::function<unsigned()> interval, std::function<void()> fire) {
-    UnscheduleTimer(key);
-    const unsigned ms = interval();
-    if (ms > 0) FTimers.push_back({key, std::move(interval), std::move(fire), Now() + ms});
-}
-
-void TMessageLoop::UnscheduleTimer(TTimerKey key) {
-    FTimers.erase(std::remove_if(FTimers.begin(), FTimers.end(), [key](const TTimerSlot& s) { return s.key == key; }),
-                  FTimers.end());
-}
-
-int TMessageLoop::MillisecondsToNextTimer() const {
-    if (FTimers.empty()) return -1;
-    double first = FTimers.front().due;
-    for (const TTimerSlot& t : FTimers) first = std::min(first, t.due);
-    return std::max(0, static_cast<int>(std::ceil(first - Now())));
-}
-
-bool TMessageLoop::FireDueTimer() {
-    const double now = Now();
-    auto due = std::min_element(FTimers.begin(), FTimers.end(),
-                                [](const TTimerSlot& a, const TTimerSlot& b) { return a.due < b.due; });
-    if (due == FTimers.end() || due->due > now) return false;
-    due->due = NextTimerDue(due->due, now, due->interval());
-    // The handler may stop or restart this very timer, so it runs from a copy.
-    const std::function<void()> fire = due->fire;
-    fire();
-    return true;
+    FTimers.Schedule(key, Now(), std::move(interval), std::move(fire));
 }
 
 void TMessageLoop::Post(HWND window, const TMessage& msg, TShiftState shift) { FQueue.Post({window, msg, shift}); }
@@ -65,10 +36,10 @@ void TMessageLoop::Receive(HWND window, const TMessage& msg, TShiftState shift) 
     }
 }
 
-void TMessageLoop::Deliver(TQueuedMessage& m) {
-    if (!m.window || !m.window->deliver) return;
-    FShift = m.shift;
-    m.window->deliver(m.msg);
+void TMessageLoop::Dispatch(HWND window, TMessage& msg, TShiftState shift) {
+    if (!window || !window->deliver) return;
+    FShift = shift;
+    window->deliver(msg);
 }
 
 // An exception out of one message's handling is shown, and the loop goes on
@@ -76,10 +47,10 @@ void TMessageLoop::Deliver(TQueuedMessage& m) {
 bool TMessageLoop::DispatchOne() {
     try {
         if (auto m = FQueue.Next()) {
-            Deliver(*m);
+            Dispatch(m->window, m->msg, m->shift);
             return true;
         }
-        return FireDueTimer();
+        return FTimers.FireDue(Now());
     } catch (const Exception& e) {
         if (FOnException) FOnException(&e);
     } catch (const std::exception& e) {
@@ -87,12 +58,6 @@ bool TMessageLoop::DispatchOne() {
         if (FOnException) FOnException(&shown);
     }
     return true;
-}
-
-bool TMessageLoop::TakeQuit() {
-    const bool quit = FQuit;
-    FQuit = false;
-    return quit;
 }
 
 }  // namespace vexlor

@@ -2,26 +2,25 @@
 // requests and timer ticks reach the forms, and the state it keeps (the queue,
 // the timers, the shift state of the key message being handled, the quit
 // request). The application owns the one loop; time comes from the clock it is
-// handed.
+// handed. The platform state drives it (PlatformState.h).
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "Classes.h"
 #include "MessageQueue.h"
 #include "Messages.h"
 #include "SysUtils.h"
+#include "Timers.h"
 
 namespace vexlor {
 
 class TMessageLoop {
 public:
     using TClock = std::function<double()>;  // milliseconds on a steady clock
-    using TTimerKey = const void*;
+    using TTimerKey = TTimerSchedule::TKey;
 
     explicit TMessageLoop(TClock clock) : FClock(std::move(clock)) {}
-    void SetClock(TClock clock) { FClock = std::move(clock); }
     double Now() const { return FClock(); }
 
     // Where messages without a window (a request to end the program) go.
@@ -32,10 +31,10 @@ public:
     // Schedules the timer one interval from now, or drops it when interval is 0.
     // interval() is read again at each tick; fire() runs the handler.
     void ScheduleTimer(TTimerKey key, std::function<unsigned()> interval, std::function<void()> fire);
-    void UnscheduleTimer(TTimerKey key);
+    void UnscheduleTimer(TTimerKey key) { FTimers.Unschedule(key); }
     // Milliseconds until the next timer is due (0 when one is due now), or -1
     // when no timer runs.
-    int MillisecondsToNextTimer() const;
+    int MillisecondsToNextTimer() const { return FTimers.MillisecondsToNext(Now()); }
 
     void Post(HWND window, const TMessage& msg, TShiftState shift = {});
     void RequestPaint(HWND window);
@@ -51,31 +50,22 @@ public:
     // Dispatches one pending message, or else one due timer tick; false when
     // there was nothing to do.
     bool DispatchOne();
+    // Hands one message to its window's WndProc, with the keys and buttons
+    // held when it was sent.
+    void Dispatch(HWND window, TMessage& msg, TShiftState shift);
 
-    // The quit message: the loop that next looks for messages ends.
+    // The quit message: every loop that looks for messages from now on ends,
+    // the innermost first.
     void PostQuit() { FQuit = true; }
     bool QuitPending() const { return FQuit; }
-    bool TakeQuit();
-    void ClearQuit() { FQuit = false; }
 
     // The keys and buttons held with the key message being dispatched.
     TShiftState CurrentShiftState() const { return FShift; }
-    void SetCurrentShiftState(TShiftState s) { FShift = s; }
 
 private:
-    struct TTimerSlot {
-        TTimerKey key;
-        std::function<unsigned()> interval;
-        std::function<void()> fire;
-        double due;
-    };
-
-    bool FireDueTimer();
-    void Deliver(TQueuedMessage& m);
-
     TClock FClock;
     TMessageQueue FQueue;
-    std::vector<TTimerSlot> FTimers;
+    TTimerSchedule FTimers;
     HWND FMainWindow = nullptr;
     std::function<void(const Exception*)> FOnException;
     TShiftState FShift;

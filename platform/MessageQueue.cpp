@@ -54,9 +54,4 @@ void TMessageQueue::Forget(HWND window) {
     FPaints.erase(std::remove(FPaints.begin(), FPaints.end(), window), FPaints.end());
 }
 
-double NextTimerDue(double due, double now, double interval) {
-    const double next = due + interval;
-    return next <= now ? now + interval : next;
-}
-
 }  // namespace vexlor

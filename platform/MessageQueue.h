@@ -37,9 +37,4 @@ private:
     std::vector<HWND> FPaints;
 };
 
-// When a timer that was due at `due` and fires at `now` is next due: one
-// interval later, or one interval after now when it fell behind, so a stall
-// never makes it catch up with a burst of ticks.
-double NextTimerDue(double due, double now, double interval);
-
 }  // namespace vexlor

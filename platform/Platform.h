@@ -5,12 +5,9 @@
 #include "Classes.h"
 #include "Dialogs.h"
 #include "ExtCtrls.h"
+#include "Failure.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "Messages.h"
 #include "SysUtils.h"
 #include "Wgl.h"
-
-namespace vexlor {
-
-}  // namespace vexlor

@@ -1,21 +1,60 @@
-// PlatformState.cpp: the layer's running state, and the message box as the
-// loop shows it.
+// PlatformState.cpp: the layer's running state, the loop's driver and the
+// message box as the loop shows it.
 #include "PlatformState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "PlatformWindow.h"
 
 namespace vexlor {
 
-TPlatformState::TPlatformState()
-    : backend(CreateSdlBackend()), loop([backend = backend.get()] { return backend->NowMs(); }) {}
+namespace {
+
+// Without a timer the loop still wakes now and then; nothing depends on it.
+constexpr int kIdleWakeMs = 100;
+
+void PrintBox(const std::string& title, const std::string& text) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+}
+
+}  // namespace
+
+TBoxHook& BoxHook() {
+    static TBoxHook hook;
+    return hook;
+}
+
+void ShowBox(HWND owner, const std::string& title, const std::string& text, bool stopIcon) {
+    if (BoxHook()) BoxHook()(title, text);
+    else if (TPlatformState* platform = PlatformIfAny()) platform->RunMessageBox(owner, title, text, stopIcon);
+    else PrintBox(title, text);  // a tool without an application has no display
+}
+
+TPlatformState::TPlatformState(std::unique_ptr<TBackend> b)
+    : backend(std::move(b)), loop([backend = backend.get()] { return backend->NowMs(); }) {}
 
 TPlatformState::~TPlatformState() = default;
 
+bool TPlatformState::StartVideo() {
+    if (videoRunning) return !failure;
+    failure = backend->StartVideo();
+    videoRunning = !failure;
+    return videoRunning;
+}
+
+void TPlatformState::StopVideo() {
+    if (!videoRunning) return;
+    videoRunning = false;
+    backend->StopVideo();
+}
+
 bool MaterializeWindow(TPlatformWindow* w, bool opengl) {
     if (w->native) return w->opengl == opengl || !opengl;
+    TPlatformState& platform = Platform();
+    if (!platform.StartVideo()) return false;
     TWindowRequest request;
     request.caption = w->caption;
     request.left = w->left;
@@ -24,15 +63,45 @@ bool MaterializeWindow(TPlatformWindow* w, bool opengl) {
     request.height = w->height;
     request.opengl = opengl;
     request.owner = w;
-    w->native = Platform().backend->CreateWindow(request);
+    w->native = platform.backend->CreateWindow(request);
     w->opengl = w->native && opengl;
     return w->native != nullptr;
 }
 
 void TPlatformState::PumpEvents(int waitMs) {
+    if (TEndingSignals::TakeRequest()) {
+        TMessage close;
+        close.Msg = WM_CLOSE;
+        loop.Receive(nullptr, close, {});
+    }
+    if (!DisplayUp()) {
+        // Nothing can arrive but timers and signals; waiting is all there is.
+        if (waitMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
+        return;
+    }
     backend->PumpEvents(waitMs, [this](HWND window, const TMessage& msg, TShiftState shift) {
         loop.Receive(window, msg, shift);
     });
+    if (TPlatformError lost = backend->DisplayState()) {
+        failure = std::move(lost);
+        loop.PostQuit();
+    }
+}
+
+int TPlatformState::Drive(const std::function<bool()>& keepGoing, TDrive how) {
+    int dispatched = 0;
+    PumpEvents(0);
+    while (!loop.QuitPending() && keepGoing()) {
+        if (loop.DispatchOne()) {
+            ++dispatched;
+            PumpEvents(0);
+            continue;
+        }
+        if (how == TDrive::UntilIdle) break;
+        const int wait = loop.MillisecondsToNextTimer();
+        PumpEvents(wait < 0 ? kIdleWakeMs : std::max(wait, 1));
+    }
+    return dispatched;
 }
 
 // The box is modal in the application's own loop, as on the original
@@ -40,30 +109,26 @@ void TPlatformState::PumpEvents(int waitMs) {
 // and the wheel meant for the program's windows are dropped. It ends when the
 // user dismisses it or the program is asked to end.
 void TPlatformState::RunMessageBox(HWND owner, const std::string& title, const std::string& text, bool stopIcon) {
-    if (boxHook) {
-        boxHook(title, text);
+    if (!DisplayUp()) {
+        // A box on no display would wait for a click nobody can give.
+        PrintBox(title, text);
         return;
     }
     TBoxContent content;
     content.Title = title;
     content.Text = text;
     content.Icon = stopIcon ? TBoxIcon::Stop : TBoxIcon::Information;
-    std::string error;
+    TPlatformError error;
     TBackendBox* box = backend->OpenBox(owner ? owner->native : nullptr, content, error);
     if (!box) {
         // No way to show a box: the message must still reach the user.
-        std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+        PrintBox(title, text);
         return;
     }
     openBoxes.push_back(box);
     const bool blocked = loop.InputBlocked();
     loop.SetInputBlocked(true);
-    while (backend->BoxOpen(box) && !loop.QuitPending()) {
-        PumpEvents(0);
-        if (loop.DispatchOne()) continue;
-        const int wait = loop.MillisecondsToNextTimer();
-        PumpEvents(wait < 0 ? 100 : std::max(wait, 1));
-    }
+    Drive([this, box] { return backend->BoxOpen(box); }, TDrive::Waiting);
     loop.SetInputBlocked(blocked);
     openBoxes.pop_back();
     backend->CloseBox(box);

@@ -38,8 +38,6 @@ TSurfaceRequest SurfaceFor(const PIXELFORMATDESCRIPTOR& p) {
     return s;
 }
 
-const TForcedFailures& Forced() { return Platform().forced; }
-
 }  // namespace
 
 HDC GetDC(HWND hWnd) { return hWnd ? new TDeviceContext{hWnd} : nullptr; }
@@ -51,8 +49,8 @@ int ReleaseDC(HWND hWnd, HDC hDC) {
 }
 
 int ChoosePixelFormat(HDC hDC, const PIXELFORMATDESCRIPTOR* ppfd) {
-    if (Forced().pixelFormat || !hDC || !DescriptorAsksForOpenGL(ppfd)) return 0;
-    return Platform().backend->StartVideo() ? 1 : 0;
+    if (!hDC || !DescriptorAsksForOpenGL(ppfd)) return 0;
+    return Platform().StartVideo() ? 1 : 0;
 }
 
 bool SetPixelFormat(HDC hDC, int iPixelFormat, const PIXELFORMATDESCRIPTOR* ppfd) {
@@ -72,7 +70,7 @@ bool SwapBuffers(HDC hDC) {
 }
 
 HGLRC wglCreateContext(HDC hDC) {
-    if (Forced().createContext || !hDC || !hDC->window->opengl) return nullptr;
+    if (!hDC || !hDC->window->opengl) return nullptr;
     TBackendContext* context = Platform().backend->CreateContext(hDC->window->native);
     return context ? new TRenderContext{hDC->window, context} : nullptr;
 }
@@ -82,16 +80,17 @@ bool wglMakeCurrent(HDC hDC, HGLRC hglrc) {
     // make current is a failure.
     if (!hglrc) {
         if (hDC) return false;
-        Platform().backend->MakeCurrent(nullptr, nullptr);
+        if (Application) Platform().backend->MakeCurrent(nullptr, nullptr);
         return true;
     }
-    if (Forced().makeCurrent || !hDC || hDC->window != hglrc->window) return false;
+    if (!hDC || hDC->window != hglrc->window) return false;
     return Platform().backend->MakeCurrent(hDC->window->native, hglrc->context);
 }
 
 bool wglDeleteContext(HGLRC hglrc) {
     if (!hglrc) return false;
-    Platform().backend->DeleteContext(hglrc->context);
+    // A context that outlives the application went with its window system.
+    if (Application) Platform().backend->DeleteContext(hglrc->context);
     delete hglrc;
     return true;
 }
@@ -116,6 +115,7 @@ bool ShowWindow(HWND hWnd, int nCmdShow) {
 }
 
 void PostQuitMessage(int nExitCode) {
+    if (!Application) return;  // no loop to end
     Application->SetExitCode(nExitCode);
     Platform().loop.PostQuit();
 }

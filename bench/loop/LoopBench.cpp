@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "SdlTestEvents.h"
-#include "TestSeams.h"
 #include "Unit1.h"
 
 using namespace vexlor;
@@ -56,9 +55,14 @@ public:
     using TForm1::FTimer;
 };
 
+// A fresh application for each measurement (a form's end ends its loop), with
+// boxes silenced.
+struct BenchApplication {
+    BenchApplication() { SetMessageBoxHook([](const std::string&, const std::string&) {}); }
+    TApplication application;
+};
+
 TBenchForm* NewForm(bool show = true) {
-    platform_testing::ResetApplicationState();
-    SetMessageBoxHook([](const std::string&, const std::string&) {});
     TBenchForm* form = nullptr;
     Application->CreateForm(form);
     // A shown window: its swaps reach the screen as the demo's do.
@@ -78,6 +82,7 @@ void RunFor(int milliseconds) {
 }
 
 void BM_FrameFloor_ClearAndSwap(benchmark::State& state) {
+    BenchApplication app;
     TBenchForm* form = NewForm();
     form->FTimer->SetEnabled(false);
     const double cpu = CpuMs();
@@ -92,6 +97,7 @@ void BM_FrameFloor_ClearAndSwap(benchmark::State& state) {
 BENCHMARK(BM_FrameFloor_ClearAndSwap)->Unit(benchmark::kMillisecond);
 
 void BM_Frame_DemoCube(benchmark::State& state) {
+    BenchApplication app;
     TBenchForm* form = NewForm();
     form->FTimer->SetEnabled(false);
     const double cpu = CpuMs();
@@ -105,6 +111,7 @@ void BM_Frame_DemoCube(benchmark::State& state) {
 BENCHMARK(BM_Frame_DemoCube)->Unit(benchmark::kMillisecond);
 
 void BM_StartupFloor_WindowContextClear(benchmark::State& state) {
+    BenchApplication app;
     for (auto _ : state) {
         TForm* bare = new TForm(nullptr);
         HDC dc = GetDC(bare->Handle());
@@ -130,6 +137,7 @@ BENCHMARK(BM_StartupFloor_WindowContextClear)->Iterations(10)->Unit(benchmark::k
 
 // The demo's construction (context, lighting, the picture) and its first frame.
 void BM_Startup_DemoForm(benchmark::State& state) {
+    BenchApplication app;
     for (auto _ : state) {
         TBenchForm* form = NewForm(false);
         form->DrawFrame();
@@ -144,6 +152,7 @@ BENCHMARK(BM_Startup_DemoForm)->Iterations(10)->Unit(benchmark::kMillisecond);
 // Two seconds of the undamped spin through the real loop.
 void BM_SpinTickRate(benchmark::State& state) {
     for (auto _ : state) {
+        BenchApplication app;
         TBenchForm* form = NewForm();
         form->StartRotation(10, 1, 0);
         auto previous = form->FTimer->OnTimer;
@@ -168,8 +177,9 @@ BENCHMARK(BM_SpinTickRate)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A left drag whose 5,000 moves arrive at once, as a 1000 Hz mouse delivers
 // them during a stall; then the release.
 void BM_MoveBurstDrain(benchmark::State& state) {
+    BenchApplication app;
     TBenchForm* form = NewForm();
-    const Uint32 window = platform_testing::WindowEventId(form->Handle());
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     double frameMs = 0;
     {
         const auto t = Clock::now();

@@ -4,13 +4,15 @@
 //   S  spin on or off        W  wire frame on or off
 #include <GL/gl.h>
 
+#include <cstdio>
+
 #include <vexlor/Vexlor.h>
 
 using namespace vexlor;
 
 class TOctahedronForm : public TVexlor {
 public:
-    explicit TOctahedronForm(TComponent* Owner) : TVexlor(Owner) {
+    explicit TOctahedronForm(TComponent* Owner) : TVexlor(Owner, &Resource()) {
         FShowInfo = true;  // camera and spin figures in the title
         OnKeyDown = [this](TObject*, WORD& Key, TShiftState) { KeyDown(Key); };
         SetKolorTla(0x402010);  // bytes red, green, blue: 0x10, 0x20, 0x40
@@ -19,7 +21,7 @@ public:
     }
 
     // Where the window opens and how large it is.
-    static const TFormResource& FormResource() {
+    static const TFormResource& Resource() {
         static const TFormResource resource = [] {
             TFormResource r;
             r.Left = 100;
@@ -79,8 +81,12 @@ private:
 TOctahedronForm* Octahedron = nullptr;
 
 int main() {
-    Application->Initialize();
+    TApplication application;
+    if (!Application->Initialize()) {
+        std::fprintf(stderr, "octahedron: %s\n", Application->Failure().Message().c_str());
+        return 1;
+    }
     Application->CreateForm(Octahedron);
     Application->Run();
-    return 0;
+    return Application->ExitCode();
 }

@@ -1,17 +1,22 @@
 // SdlBackend.cpp: the layer's window system on SDL2: windows, OpenGL contexts,
 // the event pump with its translation into window messages, the clock and
-// message boxes (drawn by SdlBoxWindow). With the event translation and the
-// box, the only code that calls SDL.
+// message boxes (drawn by SdlBoxWindow). With the event translation, the box
+// and the display watch, the only code that calls SDL.
+//
+// Once the display has gone away (SdlDisplayWatch) nothing here calls SDL
+// again: each operation does nothing, and what is handed back is freed
+// without a word to the dead connection.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "Backend.h"
 #include "SdlBoxWindow.h"
+#include "SdlDisplayWatch.h"
 #include "SdlEvents.h"
 
 namespace vexlor {
@@ -20,6 +25,7 @@ struct TBackendWindow {
     SDL_Window* sdl = nullptr;
     HWND owner = nullptr;
     bool opengl = false;
+    std::string caption;  // as last set, for a window whose display is gone
     // Maximise and restore requests the window manager has not acted on yet.
     int pendingRequests = 0;
     Uint32 requestedAt = 0;  // SDL ticks
@@ -58,27 +64,43 @@ Uint32 EventWindowId(const SDL_Event& e) {
 class TSdlBackend final : public TBackend {
 public:
     ~TSdlBackend() override {
-        for (TBackendBox* box : FBoxes) delete box;
+        for (TBackendBox* box : FBoxes) {
+            if (Lost()) box->window->Abandon();
+            delete box;
+        }
+        for (TBackendWindow* w : FWindows) delete w;
         StopVideo();
     }
 
-    bool StartVideo() override {
-        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-        // Only our own close commands end the program; SIGINT and SIGTERM
-        // arrive as a quit request, which closes the main form.
+    TPlatformError StartVideo() override {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+        // Only our own close commands end the program; the layer itself turns
+        // the ending signals into one (Signals.h), so SDL keeps its hands off
+        // them.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The click that activates a window also acts in it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         AskForARealScreen();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            FError.clear();
-            return true;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
+        FDriver = SDL_GetCurrentVideoDriver();
+        if (FDriver == "x11") {
+            WatchX11Connection();
+            const char* display = SDL_getenv("DISPLAY");
+            FLostDetail = std::string("(X11 connection to \"") + (display ? display : "") + "\" broken)";
+        } else if (FDriver == "wayland") {
+            FLostDetail = "(the Wayland compositor went away)";
         }
-        FError = "cannot open a display (" + DisplaysTried() + "): " + SDL_GetError();
-        return false;
+        SetDisplayLostLine(std::string(program_invocation_short_name) + ": " +
+                           TPlatformError{TPlatformFailure::DisplayLost, FLostDetail}.Message());
+        return {};
     }
 
-    std::string VideoError() const override { return FError; }
+    TPlatformError DisplayState() override {
+        if (!Lost()) return {};
+        return {TPlatformFailure::DisplayLost, FLostDetail};
+    }
 
     // Without SDL_VIDEODRIVER SDL would fall back to drivers that show
     // nothing (offscreen, dummy), and the program would run unseen: only the
@@ -110,12 +132,12 @@ public:
     }
 
     void StopVideo() override {
-        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+        if (!Lost() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
     }
 
     void ScreenSize(int& width, int& height) override {
         SDL_DisplayMode mode;
-        if (StartVideo() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        if (!Lost() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
             width = mode.w;
             height = mode.h;
         } else {
@@ -124,15 +146,16 @@ public:
     }
 
     TBackendWindow* CreateWindow(const TWindowRequest& request) override {
-        if (!StartVideo()) return nullptr;
+        if (Lost()) return nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
         if (request.opengl) flags |= SDL_WINDOW_OPENGL;
         SDL_Window* sdl =
             SDL_CreateWindow(request.caption.c_str(), request.left, request.top, request.width, request.height, flags);
         if (!sdl) return nullptr;
-        auto* w = new TBackendWindow{sdl, request.owner, request.opengl};
+        auto* w = new TBackendWindow{sdl, request.owner, request.opengl, request.caption};
         SDL_SetWindowData(sdl, kRecordKey, w);
         FWindows.push_back(w);
+        if (FDriver == "x11") WatchX11Display(sdl);
         return w;
     }
 
@@ -143,51 +166,69 @@ public:
             FCurrentWindow = nullptr;
             FCurrent = nullptr;
         }
-        SDL_DestroyWindow(w->sdl);
+        if (!Lost()) SDL_DestroyWindow(w->sdl);
         delete w;
     }
 
-    void ShowWindow(TBackendWindow* w) override { SDL_ShowWindow(w->sdl); }
-    void HideWindow(TBackendWindow* w) override { SDL_HideWindow(w->sdl); }
-    bool IsShown(TBackendWindow* w) override { return (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0; }
+    void ShowWindow(TBackendWindow* w) override {
+        if (!Lost()) SDL_ShowWindow(w->sdl);
+    }
+    void HideWindow(TBackendWindow* w) override {
+        if (!Lost()) SDL_HideWindow(w->sdl);
+    }
+    bool IsShown(TBackendWindow* w) override {
+        return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0;
+    }
     void MaximizeWindow(TBackendWindow* w) override {
+        if (Lost()) return;
         Request(w, true);
         SDL_MaximizeWindow(w->sdl);
     }
-    void MinimizeWindow(TBackendWindow* w) override { SDL_MinimizeWindow(w->sdl); }
+    void MinimizeWindow(TBackendWindow* w) override {
+        if (!Lost()) SDL_MinimizeWindow(w->sdl);
+    }
     void RestoreWindow(TBackendWindow* w) override {
+        if (Lost()) return;
         Request(w, false);
         SDL_RestoreWindow(w->sdl);
     }
     void SetCaption(TBackendWindow* w, const std::string& caption) override {
-        SDL_SetWindowTitle(w->sdl, caption.c_str());
+        w->caption = caption;
+        if (!Lost()) SDL_SetWindowTitle(w->sdl, caption.c_str());
     }
-    std::string Caption(TBackendWindow* w) override { return SDL_GetWindowTitle(w->sdl); }
+    std::string Caption(TBackendWindow* w) override { return Lost() ? w->caption : SDL_GetWindowTitle(w->sdl); }
 
-    void ClientPosition(TBackendWindow* w, int& left, int& top) override { SDL_GetWindowPosition(w->sdl, &left, &top); }
+    void ClientPosition(TBackendWindow* w, int& left, int& top) override {
+        left = top = 0;
+        if (!Lost()) SDL_GetWindowPosition(w->sdl, &left, &top);
+    }
 
     void ClientSize(TBackendWindow* w, int& width, int& height) override {
+        width = height = 0;
+        if (Lost()) return;
         if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
         else SDL_GetWindowSize(w->sdl, &width, &height);
     }
 
     void SetClientSize(TBackendWindow* w, int width, int height) override {
-        SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
+        if (!Lost()) SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
 
-    void SetClientPosition(TBackendWindow* w, int left, int top) override { SDL_SetWindowPosition(w->sdl, left, top); }
+    void SetClientPosition(TBackendWindow* w, int left, int top) override {
+        if (!Lost()) SDL_SetWindowPosition(w->sdl, left, top);
+    }
 
     TFrameExtents FrameExtents(TBackendWindow* w) override {
         TFrameExtents f;
-        if (SDL_GetWindowBordersSize(w->sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
+        if (Lost() || SDL_GetWindowBordersSize(w->sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
         return f;
     }
 
     bool WaitForFrame(TBackendWindow* w, int waitMs) override {
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "x11") != 0) return false;  // no frames drawn elsewhere
+        if (FDriver != "x11") return false;  // no frames drawn elsewhere
         const Uint32 start = SDL_GetTicks();
         for (;;) {
+            if (Lost()) return false;
             const TFrameExtents f = FrameExtents(w);
             if (f.top || f.left || f.bottom || f.right) return true;
             if (SDL_GetTicks() - start > static_cast<Uint32>(waitMs)) return false;
@@ -208,6 +249,7 @@ public:
     }
 
     TBackendContext* CreateContext(TBackendWindow* w) override {
+        if (Lost()) return nullptr;
         SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
         SDL_GLContext previous = SDL_GL_GetCurrentContext();
         SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
@@ -222,6 +264,7 @@ public:
     bool MakeCurrent(TBackendWindow* w, TBackendContext* c) override {
         FCurrentWindow = nullptr;
         FCurrent = nullptr;
+        if (Lost()) return !c;
         if (!c) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
         if (SDL_GL_MakeCurrent(w->sdl, c->context) != 0) return false;
         FCurrentWindow = w;
@@ -235,25 +278,28 @@ public:
             FCurrent = nullptr;
             FCurrentWindow = nullptr;
         }
-        if (SDL_GL_GetCurrentContext() == c->context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
-        SDL_GL_DeleteContext(c->context);
+        if (!Lost()) {
+            if (SDL_GL_GetCurrentContext() == c->context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+            SDL_GL_DeleteContext(c->context);
+        }
         delete c;
     }
 
-    void SwapBuffers(TBackendWindow* w) override { SDL_GL_SwapWindow(w->sdl); }
-
-    std::uint32_t EventId(TBackendWindow* w) override { return w ? SDL_GetWindowID(w->sdl) : 0; }
+    void SwapBuffers(TBackendWindow* w) override {
+        if (!Lost()) SDL_GL_SwapWindow(w->sdl);
+    }
 
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
-        if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+        if (Lost() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
         for (TBackendWindow* w : FWindows) {
             if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)
                 SDL_GetWindowPosition(w->sdl, &FInput.windowX, &FInput.windowY);
         }
         SDL_Event e;
         if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) Translate(e, sink);
+        if (Lost()) return;
         SDL_PumpEvents();
-        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);
+        while (!Lost() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);
         KeepTheProgramsContextCurrent();
     }
 
@@ -262,7 +308,11 @@ public:
         return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
     }
 
-    TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, std::string& error) override {
+    TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) override {
+        if (Lost()) {
+            error = {TPlatformFailure::DisplayLost, FLostDetail};
+            return nullptr;
+        }
         std::optional<TBoxRect> bounds;
         if (owner && IsShown(owner)) {
             TBoxRect r;
@@ -270,9 +320,13 @@ public:
             SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
             bounds = r;
         }
-        auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
+        std::string why;
+        auto window = TSdlBoxWindow::Open(content, bounds, why, owner ? owner->sdl : nullptr);
         KeepTheProgramsContextCurrent();
-        if (!window) return nullptr;
+        if (!window) {
+            error = {TPlatformFailure::BoxWindow, why};
+            return nullptr;
+        }
         FBoxes.push_back(new TBackendBox{std::move(window)});
         return FBoxes.back();
     }
@@ -281,13 +335,25 @@ public:
 
     void CloseBox(TBackendBox* box) override {
         FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
+        if (Lost()) box->window->Abandon();
         delete box;
         KeepTheProgramsContextCurrent();
     }
 
-    std::uint32_t BoxEventId(TBackendBox* box) override { return box ? box->window->WindowId() : 0; }
-
 private:
+    // Whether the display has gone away, as far as anything has noticed.
+    bool Lost() {
+        if (!FLost && X11ConnectionLost()) FLost = true;
+        return FLost;
+    }
+
+    // SDL reports a compositor that went away as a quit event, which would
+    // otherwise read as a request to end the program.
+    bool IsLossOfTheCompositor(const SDL_Event& e) {
+        if (e.type != SDL_QUIT || FDriver != "wayland" || FWindows.empty()) return false;
+        return WaylandConnectionLost(FWindows.front()->sdl);
+    }
+
     // The window an event is for: null for a request to end the program.
     bool Route(Uint32 windowID, HWND& window) {
         window = nullptr;
@@ -316,6 +382,7 @@ private:
     // own, which makes its context current (and, once gone, none): whenever
     // control goes back to the program, its own context is current again.
     void KeepTheProgramsContextCurrent() {
+        if (Lost()) return;
         if (FCurrent && SDL_GL_GetCurrentContext() != FCurrent->context)
             SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
     }
@@ -355,6 +422,10 @@ private:
     }
 
     void Translate(const SDL_Event& e, const TMessageSink& sink) {
+        if (IsLossOfTheCompositor(e)) {
+            FLost = true;
+            return;
+        }
         if (TakenByABox(e)) return;
         if (IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) return;
         if (auto t = TranslateEvent(e, FInput)) {
@@ -370,7 +441,9 @@ private:
     TBackendWindow* FCurrentWindow = nullptr;
     TBackendContext* FCurrent = nullptr;
     TInputState FInput;
-    std::string FError;
+    std::string FDriver;      // SDL's video driver, once started
+    std::string FLostDetail;  // what a lost display will be said to be
+    bool FLost = false;
 };
 
 }  // namespace

@@ -198,6 +198,11 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
 
 TSdlBoxWindow::~TSdlBoxWindow() = default;
 
+void TSdlBoxWindow::Abandon() {
+    (void)FWindow.release();
+    FSubsystems->video = false;
+}
+
 uint32_t TSdlBoxWindow::WindowId() const { return SDL_GetWindowID(FWindow.get()); }
 
 std::string TSdlBoxWindow::Title() const { return SDL_GetWindowTitle(FWindow.get()); }

@@ -28,6 +28,9 @@ public:
     static std::unique_ptr<TSdlBoxWindow> Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
                                                std::string& error, SDL_Window* owner = nullptr);
     ~TSdlBoxWindow();  // closes the window
+    // Lets go of the window without closing it, for a display that has gone
+    // away: nothing of it may be touched then.
+    void Abandon();
     TSdlBoxWindow(const TSdlBoxWindow&) = delete;
     TSdlBoxWindow& operator=(const TSdlBoxWindow&) = delete;
 

@@ -37,7 +37,6 @@ public:
 class DemoFormFixture : public testing::Test {
 protected:
     void SetUp() override {
-        platform_testing::ResetApplicationState();
         previous = std::filesystem::current_path();
         scratch = std::filesystem::temp_directory_path() /
                   ("vexlor-demo-" + std::to_string(::getpid()) + "-" +
@@ -52,20 +51,15 @@ protected:
     }
     void TearDown() override {
         delete form;
-        platform_testing::SetKeyboardShiftState({});
-        platform_testing::ResetApplicationState();
         std::filesystem::current_path(previous);
         std::filesystem::remove_all(scratch);
     }
     virtual void PrepareDirectory() {}
 
     void Send(TMessage m) { form->WndProc(m); }
-    void Press(WORD key, TShiftState shift = {}) {
-        platform_testing::SetKeyboardShiftState(shift);
-        Send(vexlor_test::KeyDown(key));
-        platform_testing::SetKeyboardShiftState({});
-    }
+    void Press(WORD key, TShiftState shift = {}) { vexlor_test::Deliver(*form, vexlor_test::KeyDown(key), shift); }
 
+    TApplication application;  // first in, last out
     vexlor_test::BoxRecorder boxes;
     std::vector<vexlor_test::Box> startupBoxes;
     TProbeForm1* form = nullptr;

@@ -150,7 +150,7 @@ TEST_F(DemoFormFixture, HeldModifiersTravelWithRealKeyEventsThroughTheLoop) {
         {"Ctrl+B", SDL_SCANCODE_B, KMOD_LCTRL, false, ssCtrl},
         {"N during a left drag", SDL_SCANCODE_N, KMOD_NONE, true, ssLeft},
     };
-    const Uint32 window = platform_testing::WindowEventId(form->Handle());
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     ASSERT_NE(window, 0u);
     std::vector<TShiftState> received;
     const TKeyEvent handler = form->OnKeyDown;

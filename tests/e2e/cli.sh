@@ -48,7 +48,7 @@ mistake one.bmp two.bmp
 # Every exit code the demo gives (0 and 2 above, 1 above and for a missing
 # display) has its entry in --help's exit status and in the manual page's.
 run_bare --help
-help_status=$(sed -n '/^Exit status:/,/^$/p' "$workdir/out")
+help_status=$(sed -n '/^Exit status:/,/^$/p' "$workdir/out" | tr '\n' ' ')
 manual_status=$(awk '/^\.SH / {on = ($0 == ".SH EXIT STATUS"); next} on && prev == ".TP" {print} {prev = $0}' \
     "$(dirname "$0")/../../packaging/vexlor.1")
 for c in 0 1 2; do

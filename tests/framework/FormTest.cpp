@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "NullBackend.h"
 #include "TestForm.h"
 
 using namespace vexlor;
@@ -366,59 +367,59 @@ TEST_F(FormFixture, F1ShowsTheInformationBox) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "five lines";
 }
 
-TEST_F(FormFixture, EscapeClosesTheMainFormAndDestructionPostsTheQuit) {
+TEST_F(FormFixture, EscapeClosesTheMainForm) {
     TTestForm* main = nullptr;
     Application->CreateForm(main);
     ASSERT_EQ(Application->MainForm(), main);
     TMessage esc = KeyDown(VK_ESCAPE);
     main->WndProc(esc);
     EXPECT_TRUE(Application->Terminated());
+}
 
-    platform_testing::ResetApplicationState();
-    delete main;
+TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {
+    TApplication application;
+    TTestForm* form = nullptr;
+    Application->CreateForm(form);
+    Application->ProcessMessages();
+    ASSERT_FALSE(Application->Terminated());
+    delete form;
     EXPECT_EQ(Application->MainForm(), nullptr);
     Application->ProcessMessages();
     EXPECT_TRUE(Application->Terminated()) << "the destructor ends the message loop";
     EXPECT_EQ(Application->ExitCode(), 0);
 }
 
-// Forced failures of the graphics set-up: each shows its message, in
-// construction order, and construction goes on.
-class GraphicsFailureTest : public testing::Test {
-protected:
-    void TearDown() override {
-        platform_testing::ClearForcedFailures();
-        platform_testing::ResetApplicationState();
-    }
-    std::vector<std::string> ConstructWith(std::initializer_list<platform_testing::GraphicsFailure> failures) {
-        for (auto f : failures) platform_testing::ForceGraphicsFailure(f, true);
-        wglMakeCurrent(nullptr, nullptr);  // no other test's context stands in
-        BoxRecorder recorder;
-        auto failed = std::make_unique<TTestForm>(nullptr);
-        caption = failed->Caption();
-        failed->DrawFrame();  // drawing without a context does no harm
-        mgla = failed->GetMgla();
-        failed.reset();
-        platform_testing::ClearForcedFailures();
-        return recorder.Texts();
-    }
-    std::string caption;
-    bool mgla = true;
+// Failures of the graphics set-up, as a window system gives them (here the
+// null one): each shows its message, in construction order, and
+// construction goes on.
+struct GraphicsFailure {
+    const char* name;
+    void (*refuse)(NullBackend&);
+    std::vector<std::string> messages;
 };
 
-TEST_F(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
-    using platform_testing::GraphicsFailure;
-    using Texts = std::vector<std::string>;
-    // Without a pixel format no context can be made either, and without a
-    // context none can be made current: the three messages, in order.
-    EXPECT_EQ(ConstructWith({GraphicsFailure::PixelFormat}),
-              (Texts{kPixelFormatFailed, kContextFailed, kActivationFailed}));
-    EXPECT_EQ(caption, "Vexlor, OpenGL ");
-    EXPECT_FALSE(mgla);
-    EXPECT_EQ(ConstructWith({GraphicsFailure::CreateContext}), (Texts{kContextFailed, kActivationFailed}));
-    EXPECT_EQ(caption, "Vexlor, OpenGL ");
-    EXPECT_EQ(ConstructWith({GraphicsFailure::MakeCurrent}), (Texts{kActivationFailed}));
-    EXPECT_EQ(caption, "Vexlor, OpenGL ");
+TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
+    const GraphicsFailure cases[] = {
+        // Without an OpenGL window no context can be made either, and without
+        // a context none can be made current: the three messages, in order.
+        {"no OpenGL window", [](NullBackend& b) { b.refuseWindows = true; },
+         {kPixelFormatFailed, kContextFailed, kActivationFailed}},
+        {"no context", [](NullBackend& b) { b.refuseContexts = true; }, {kContextFailed, kActivationFailed}},
+        {"a context that cannot be made current", [](NullBackend& b) { b.refuseCurrent = true; },
+         {kActivationFailed}},
+    };
+    for (const GraphicsFailure& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullApplication app;
+        c.refuse(*app.backend);
+        BoxRecorder recorder;
+        auto failed = std::make_unique<TTestForm>(nullptr);
+        EXPECT_EQ(recorder.Texts(), c.messages);
+        EXPECT_EQ(failed->Caption(), "Vexlor, OpenGL ");
+        failed->DrawFrame();  // drawing without a context does no harm
+        EXPECT_EQ(failed->frames, 0) << "no scene is drawn without a context";
+        EXPECT_FALSE(failed->GetMgla());
+    }
 }
 
 }  // namespace

@@ -61,20 +61,18 @@ public:
     using TVexlor::TimerTick;
 };
 
-// One fresh form per test, current and ready; boxes are caught.
+// One fresh application and form per test, current and ready; boxes are
+// caught.
 class FormFixture : public testing::Test {
 protected:
     void SetUp() override {
-        platform_testing::ResetApplicationState();
         form = std::make_unique<TTestForm>(nullptr);
         form->frames = 0;
     }
-    void TearDown() override {
-        form.reset();
-        platform_testing::ResetApplicationState();
-    }
+    void TearDown() override { form.reset(); }
     void Send(TMessage m) { form->WndProc(m); }
 
+    TApplication application;  // first in, last out
     vexlor_test::BoxRecorder boxes;
     std::unique_ptr<TTestForm> form;
 };

@@ -92,6 +92,25 @@ flags=$(pkg-config --cflags --libs vexlor) || fail "pkg-config does not know vex
 g++ -std=c++17 -o "$tmp/pc-viewer" "$source/tests/install/viewer/Viewer.cpp" $flags ||
     fail "the viewer did not build with pkg-config and -std=c++17"
 
+# Without a display the viewer is told so and carries on; a tool that only
+# loads a picture that is not there hears of it on standard error at once,
+# instead of waiting on a box nobody can see.
+set +e
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$tmp/pc-viewer" 2>&1)
+code=$?
+[[ $code == 3 && $out == "carried on: cannot open a display"* ]] ||
+    fail "without a display Initialize did not report and carry on (code $code: $out)"
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$tmp/pc-viewer" --load-only "$tmp/missing.bmp" 2>&1 >/dev/null)
+code=$?
+set -e
+[[ $code == 4 && $err == "pc-viewer: Brak pliku tekstury $tmp/missing.bmp" ]] ||
+    fail "a missing picture without a display: code $code, '$err'"
+
+# The libraries carry no switch for tests.
+if nm -C "$prefix/$libdir"/libvexlor_*.a 2>/dev/null | grep -E ' [TtDdBb] .*(platform_testing|Force|SetClock|ResetApplication)'; then
+    fail "test switches in the installed libraries"
+fi
+
 # Each header a viewer may include stands on its own.
 for header in "$prefix"/include/vexlor/*.h; do
     # shellcheck disable=SC2046

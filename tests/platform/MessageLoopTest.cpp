@@ -1,4 +1,5 @@
-// Timers and messages through the message loop (offscreen video).
+// Real SDL events and a real message box through the message loop (offscreen
+// video). The loop's own rules are tested on the null backend (LayerTest.cpp).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,7 +11,6 @@
 #include "ExtCtrls.h"
 #include "Forms.h"
 #include "SdlTestEvents.h"
-#include "TestSeams.h"
 
 using namespace vexlor;
 
@@ -19,128 +19,11 @@ namespace {
 class MessageLoopTest : public testing::Test {
 protected:
     void SetUp() override {
-        platform_testing::ResetApplicationState();
-        Application->Initialize();
+        ASSERT_TRUE(Application->Initialize());
         Application->ProcessMessages();
     }
+    TApplication application;
 };
-
-// The loop's clock, moved by hand: timer tests need no sleeps.
-class ManualClockTest : public MessageLoopTest {
-protected:
-    void SetUp() override {
-        MessageLoopTest::SetUp();
-        platform_testing::SetClock([this] { return now; });
-    }
-    void TearDown() override { platform_testing::SetClock({}); }
-
-    // Moves the clock on in steps, letting the loop run after each.
-    void Advance(double ms, double step) {
-        for (double done = 0; done < ms; done += step) {
-            now += step;
-            Application->ProcessMessages();
-        }
-    }
-
-    double now = 1000;
-};
-
-struct TimerCase {
-    const char* name;
-    unsigned interval;
-    bool enabled;
-    double runFor;  // milliseconds
-    double step;    // how late the loop looks each time
-    int ticks;
-};
-
-TEST_F(ManualClockTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
-    const TimerCase cases[] = {
-        {"a stall gives one tick, not a burst", 10, true, 120, 120, 1},
-        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 199},
-        {"punctual looks tick once an interval", 10, true, 1000, 1, 100},
-        {"a disabled timer never ticks", 5, false, 100, 1, 0},
-        {"an interval of 0 never ticks", 0, true, 100, 1, 0},
-    };
-    for (const TimerCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TTimer timer(nullptr);
-        int ticks = 0;
-        timer.OnTimer = [&](TObject* sender) {
-            EXPECT_EQ(sender, &timer);
-            ++ticks;
-        };
-        timer.SetInterval(c.interval);
-        timer.SetEnabled(c.enabled);
-        Advance(c.runFor, c.step);
-        EXPECT_NEAR(ticks, c.ticks, 1);
-    }
-}
-
-TEST_F(ManualClockTest, DisablingInsideTheHandlerStopsIt) {
-    TTimer timer(nullptr);
-    int ticks = 0;
-    timer.SetInterval(1);
-    timer.OnTimer = [&](TObject*) {
-        ++ticks;
-        timer.SetEnabled(false);
-    };
-    Advance(20, 2);
-    EXPECT_EQ(ticks, 1);
-}
-
-TEST_F(ManualClockTest, AChangedIntervalRestartsTheCountdown) {
-    TTimer timer(nullptr);
-    std::vector<double> at;
-    timer.OnTimer = [&](TObject*) { at.push_back(now); };
-    timer.SetInterval(10);
-    Advance(5, 1);
-    timer.SetInterval(20);  // from 1005: next at 1025, 1045
-    Advance(45, 1);
-    EXPECT_EQ(at, (std::vector<double>{1025, 1045}));
-}
-
-TEST_F(ManualClockTest, OwnedTimersGoWithTheirOwner) {
-    auto* owner = new TComponent(nullptr);
-    auto* timer = new TTimer(owner);
-    int ticks = 0;
-    timer->OnTimer = [&](TObject*) { ++ticks; };
-    timer->SetInterval(1);
-    delete owner;  // destroys the timer, which must leave the loop
-    Advance(5, 1);
-    EXPECT_EQ(ticks, 0);
-}
-
-}  // namespace
-
-namespace {
-
-// A form whose handling of one message throws.
-class TThrowingForm : public TForm {
-public:
-    using TForm::TForm;
-    void WndProc(TMessage& Message) override {
-        if (Message.Msg == WM_KEYDOWN) throw Exception("zepsute");
-        if (Message.Msg == WM_KEYUP) ++keyUps;
-        TForm::WndProc(Message);
-    }
-    int keyUps = 0;
-};
-
-TEST_F(MessageLoopTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
-    std::vector<std::string> texts;
-    SetMessageBoxHook([&](const std::string&, const std::string& text) { texts.push_back(text); });
-    TThrowingForm form(nullptr);
-    TMessage down, up;
-    down.Msg = WM_KEYDOWN;
-    up.Msg = WM_KEYUP;
-    platform_testing::Post(form.Handle(), down);
-    platform_testing::Post(form.Handle(), up);
-    Application->ProcessMessages();
-    SetMessageBoxHook({});
-    EXPECT_EQ(texts, std::vector<std::string>{"zepsute"});
-    EXPECT_EQ(form.keyUps, 1);
-}
 
 }  // namespace
 
@@ -159,10 +42,12 @@ public:
 
 TEST_F(MessageLoopTest, ABurstOfRealMouseEventsReachesTheFormCollapsed) {
     TRecordingForm form(nullptr);
+    form.SetCaption("mouse burst");
     form.Show();
     Application->ProcessMessages();
     form.received.clear();
-    const Uint32 window = platform_testing::WindowEventId(form.Handle());
+    const Uint32 window = SdlWindowIdTitled("mouse burst");
+    ASSERT_NE(window, 0u);
     SDL_Event press = ButtonEvent(SDL_MOUSEBUTTONDOWN, window, SDL_BUTTON_LEFT, 10, 10);
     SDL_PushEvent(&press);
     for (int i = 0; i < 5000; ++i) {
@@ -190,10 +75,12 @@ namespace {
 // a click meant for its owner is dropped, and Enter on the box closes it.
 TEST_F(MessageLoopTest, ABoxKeepsTheLoopGoingAndItsOwnerDeaf) {
     TRecordingForm owner(nullptr);
+    owner.SetCaption("owner");
     owner.Show();
     Application->ProcessMessages();
     owner.received.clear();
-    const Uint32 ownerWindow = platform_testing::WindowEventId(owner.Handle());
+    const Uint32 ownerWindow = SdlWindowIdTitled("owner");
+    ASSERT_NE(ownerWindow, 0u);
 
     TTimer timer(nullptr);
     int ticks = 0;
@@ -206,7 +93,7 @@ TEST_F(MessageLoopTest, ABoxKeepsTheLoopGoingAndItsOwnerDeaf) {
             SDL_PushEvent(&press);
             SDL_PushEvent(&release);
         } else if (ticks == 5) {
-            SDL_Event enter = KeyEvent(SDL_KEYDOWN, platform_testing::OpenBoxEventId(), SDL_SCANCODE_RETURN, 0);
+            SDL_Event enter = KeyEvent(SDL_KEYDOWN, SdlWindowIdTitled("Tytuł"), SDL_SCANCODE_RETURN, 0);
             SDL_PushEvent(&enter);
         }
     };
@@ -214,7 +101,7 @@ TEST_F(MessageLoopTest, ABoxKeepsTheLoopGoingAndItsOwnerDeaf) {
 
     EXPECT_GE(ticks, 5);
     EXPECT_TRUE(owner.received.empty()) << owner.received.size() << " mouse messages reached the owner";
-    EXPECT_EQ(platform_testing::OpenBoxEventId(), 0u);
+    EXPECT_EQ(SdlWindowIdTitled("Tytuł"), 0u) << "the box's window is gone";
 }
 
 }  // namespace

@@ -99,18 +99,4 @@ TEST(MessageQueue, ForgetDropsAWindowsMessages) {
     EXPECT_EQ(out[0].window, kB);
 }
 
-TEST(TimerSchedule, KeepsItsPaceAndNeverCatchesUp) {
-    struct Case {
-        const char* name;
-        double due, now, next;
-    };
-    const Case cases[] = {
-        {"on time", 100, 100, 110},
-        {"a little late keeps the pace", 100, 103, 110},
-        {"late by exactly one interval", 100, 110, 120},
-        {"after a stall, one interval from now", 100, 175, 185},
-    };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(NextTimerDue(c.due, c.now, 10), c.next) << c.name;
-}
-
 }  // namespace

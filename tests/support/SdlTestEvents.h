@@ -4,6 +4,17 @@
 
 #include <SDL.h>
 
+#include <string>
+
+// The SDL id of the window with this title; 0 when there is none.
+inline Uint32 SdlWindowIdTitled(const std::string& title) {
+    for (Uint32 id = 1; id < 4096; ++id) {
+        SDL_Window* w = SDL_GetWindowFromID(id);
+        if (w && title == SDL_GetWindowTitle(w)) return id;
+    }
+    return 0;
+}
+
 inline SDL_Event MotionEvent(Uint32 window, int x, int y, Uint32 buttons) {
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;

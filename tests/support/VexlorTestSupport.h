@@ -1,5 +1,5 @@
 // Shared helpers of the in-process form tests: message boxes caught instead of
-// shown, messages built as the loop would deliver them, GL state read back.
+// shown, messages built and delivered as the loop would, GL state read back.
 #pragma once
 
 #include <GL/gl.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Platform.h"
-#include "TestSeams.h"
+#include "PlatformState.h"
 
 using namespace vexlor;
 
@@ -47,6 +47,12 @@ inline TMessage Msg(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
 }
 
 inline TMessage KeyDown(WORD vk) { return Msg(WM_KEYDOWN, vk, 1); }
+
+// Hands the message to the form at once, as the loop dispatches it: with the
+// keys and buttons that were held.
+inline void Deliver(TForm& form, TMessage m, TShiftState shift = {}) {
+    Platform().loop.Dispatch(form.Handle(), m, shift);
+}
 inline TMessage Move(WPARAM keys, int x, int y) { return Msg(WM_MOUSEMOVE, keys, MAKELPARAM(x, y)); }
 inline TMessage Wheel(int delta) {
     return Msg(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(delta)) << 16, 0);

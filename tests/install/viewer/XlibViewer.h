@@ -33,9 +33,10 @@ int main() {
     if (!DescribeDisplay()) return 1;
     int width = 0, height = 0;
     unsigned int* pixels = LoadTexture("picture.bmp", width, height);
-    (void)pixels;
-    Application->Initialize();
+    delete[] pixels;
+    TApplication application;
+    if (!Application->Initialize()) return 1;
     Application->CreateForm(XlibViewer);
     Application->Run();
-    return 0;
+    return Application->ExitCode();
 }

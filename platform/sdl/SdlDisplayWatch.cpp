@@ -1,0 +1,103 @@
+// SdlDisplayWatch.cpp: Xlib's I/O error handlers and the Wayland connection's
+// error state. Both libraries are already loaded by SDL (which opens them at
+// run time), so their functions are looked up there rather than linked.
+#include "SdlDisplayWatch.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace vexlor {
+
+namespace {
+
+std::atomic<bool> gX11Lost{false};
+std::atomic<bool> gLossSeen{false};
+std::string gLostLine = "the display was lost";
+
+// A symbol of a library the process has loaded already; null when it has not.
+void* LoadedSymbol(const char* library, const char* name) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (!handle) return nullptr;
+    void* symbol = dlsym(handle, name);
+    dlclose(handle);  // the library stays: SDL holds it
+    return symbol;
+}
+
+// If the loop does not come to see the loss in time, the program is stuck
+// in a call on the dead connection: it ends here, with the line it would
+// have printed.
+void StartLastResortWatch() {
+    std::thread([] {
+        constexpr auto kGrace = std::chrono::milliseconds(1500);
+        const auto until = std::chrono::steady_clock::now() + kGrace;
+        while (std::chrono::steady_clock::now() < until) {
+            if (gLossSeen) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (gLossSeen) return;
+        const std::string line = gLostLine + "\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+        _exit(1);
+    }).detach();
+}
+
+// Called by Xlib on the GUI thread when a connection breaks, before the exit
+// handler of that display.
+int OnX11IOError(Display*) {
+    if (!gX11Lost.exchange(true)) StartLastResortWatch();
+    return 0;
+}
+
+// Called after OnX11IOError; returning lets Xlib mark the display dead (every
+// later call on it returns at once) instead of ending the process.
+void OnX11ExitRequest(Display*, void*) {}
+
+using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
+using SetIOErrorExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
+
+}  // namespace
+
+void WatchX11Connection() {
+    static bool installed = false;
+    if (installed) return;
+    if (auto set = reinterpret_cast<SetIOErrorHandler>(LoadedSymbol("libX11.so.6", "XSetIOErrorHandler"))) {
+        set(OnX11IOError);
+        installed = true;
+    }
+}
+
+void WatchX11Display(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    // Xlib before 1.7 has no exit handler: a broken connection still ends the
+    // process there, with Xlib's own message.
+    if (auto set = reinterpret_cast<SetIOErrorExitHandler>(LoadedSymbol("libX11.so.6", "XSetIOErrorExitHandler")))
+        set(info.info.x11.display, OnX11ExitRequest, nullptr);
+}
+
+bool X11ConnectionLost() {
+    if (!gX11Lost) return false;
+    gLossSeen = true;
+    return true;
+}
+
+bool WaylandConnectionLost(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+    using GetError = int (*)(struct wl_display*);
+    auto getError = reinterpret_cast<GetError>(LoadedSymbol("libwayland-client.so.0", "wl_display_get_error"));
+    return getError && getError(info.info.wl.display) != 0;
+}
+
+void SetDisplayLostLine(const std::string& line) { gLostLine = line; }
+
+}  // namespace vexlor

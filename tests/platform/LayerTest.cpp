@@ -1,0 +1,592 @@
+// The layer's own rules on the null backend, with no window system at all:
+// the application's lifetime and start, forms and their frames, the
+// graphics calls, timers, the loop and its driver, boxes, ending signals and
+// a display that goes away. Nothing here starts SDL's video.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NullBackend.h"
+#include "Platform.h"
+#include "PlatformState.h"
+#include "Timers.h"
+
+using namespace vexlor;
+using namespace vexlor_test;
+
+namespace {
+
+TMessage Msg(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    TMessage m;
+    m.Msg = msg;
+    m.WParam = wParam;
+    m.LParam = lParam;
+    return m;
+}
+
+// A form that records every message it gets.
+class TRecordingForm : public TForm {
+public:
+    using TForm::TForm;
+    void WndProc(TMessage& Message) override {
+        received.push_back(Message.Msg);
+        TForm::WndProc(Message);
+    }
+    std::vector<UINT> received;
+};
+
+class LayerTest : public testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL's video was started"; }
+
+    NullApplication app;
+    NullBackend& backend = *app.backend;
+};
+
+// ---- the application's lifetime -----------------------------------------------
+
+TEST(ApplicationLifetime, TheGlobalPointsToTheLiveApplicationOnly) {
+    EXPECT_EQ(Application, nullptr);
+    {
+        NullApplication app;
+        EXPECT_EQ(Application, &app.application);
+        EXPECT_THROW(NullApplication second, std::logic_error) << "two at once";
+        EXPECT_EQ(Application, &app.application);
+    }
+    EXPECT_EQ(Application, nullptr);
+    NullApplication again;
+    EXPECT_EQ(Application, &again.application) << "a fresh one after the first is gone";
+}
+
+TEST_F(LayerTest, InitializeReportsADisplayThatCannotBeOpened) {
+    backend.startFailure = {TPlatformFailure::NoDisplay, "(DISPLAY=\":199\")"};
+    EXPECT_FALSE(Application->Initialize());
+    EXPECT_EQ(Application->Failure().Reason, TPlatformFailure::NoDisplay);
+    EXPECT_EQ(Application->Failure().Message(), "cannot open a display (DISPLAY=\":199\")");
+    // The program carries on: a box goes to standard error, not to the screen.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "text", "title", MB_OK), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "title: text\n");
+    EXPECT_TRUE(backend.boxes.empty());
+}
+
+TEST(ApplicationLifetime, InitializeStartsTheWindowSystemOnceAndTheEndStopsItAfterTheWindows) {
+    std::shared_ptr<std::vector<std::string>> log;
+    {
+        NullApplication app;
+        log = app.backend->callLog;
+        ASSERT_TRUE(Application->Initialize());
+        EXPECT_FALSE(Application->Failure());
+        ASSERT_TRUE(Application->Initialize());
+        TRecordingForm* form = nullptr;
+        Application->CreateForm(form);
+        form->Show();
+    }
+    const std::vector<std::string>& calls = *log;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartVideo"), 1);
+    const auto destroy = std::find(calls.begin(), calls.end(), "DestroyWindow");
+    const auto stop = std::find(calls.begin(), calls.end(), "StopVideo");
+    ASSERT_NE(destroy, calls.end());
+    ASSERT_NE(stop, calls.end());
+    EXPECT_LT(destroy, stop) << "the window goes before the window system";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// ---- forms: the resource, showing, the frame --------------------------------------
+
+TEST_F(LayerTest, TheResourceHandedDownGivesTheWindowItsPlaceCaptionAndEvents) {
+    int keys = 0;
+    TFormResource resource;
+    resource.Left = 193;
+    resource.Top = 169;
+    resource.Width = 870;
+    resource.Height = 500;
+    resource.Caption = "Form1";
+    resource.KeyPreview = true;
+    resource.BindEvents = [&keys](TForm& f) { f.OnKeyDown = [&keys](TObject*, WORD&, TShiftState) { ++keys; }; };
+    TForm withResource(nullptr, &resource);
+    TForm without(nullptr);
+    EXPECT_EQ(withResource.Caption(), "Form1");
+    EXPECT_EQ(withResource.Left(), 193);
+    EXPECT_EQ(withResource.Width(), 870);
+    EXPECT_TRUE(withResource.KeyPreview());
+    TMessage key = Msg(WM_KEYDOWN, 'A');
+    withResource.WndProc(key);
+    EXPECT_EQ(keys, 1);
+    EXPECT_EQ(without.ClientWidth(), 320);
+    EXPECT_EQ(without.ClientHeight(), 240);
+    EXPECT_FALSE(without.OnKeyDown);
+}
+
+struct FrameCase {
+    const char* name;
+    TFrameExtents frame;
+    bool placed;  // the resource gives a position
+    std::vector<std::string> placing;
+    int clientWidth, clientHeight;
+};
+
+TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSays) {
+    const FrameCase cases[] = {
+        {"a frame with a title bar", {20, 1, 1, 1}, true,
+         {"SetClientSize 868x479", "SetClientPosition 194,189"}, 868, 479},
+        {"no window manager, no frame", {}, true, {}, 870, 500},
+        {"no position of its own", {20, 1, 1, 1}, false, {"SetClientSize 868x479"}, 868, 479},
+    };
+    for (const FrameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.frame = c.frame;
+        backend.calls.clear();
+        TFormResource resource;
+        resource.Left = c.placed ? 193 : TBackend::kUndefinedPosition;
+        resource.Top = c.placed ? 169 : TBackend::kUndefinedPosition;
+        resource.Width = 870;
+        resource.Height = 500;
+        TRecordingForm form(nullptr, &resource);
+        form.Show();
+        std::vector<std::string> placing;
+        for (const std::string& call : backend.calls)
+            if (call.rfind("SetClient", 0) == 0) placing.push_back(call);
+        EXPECT_EQ(placing, c.placing);
+        EXPECT_EQ(form.ClientWidth(), c.clientWidth);
+        EXPECT_EQ(form.ClientHeight(), c.clientHeight);
+        if (c.placed && c.frame.top) {
+            EXPECT_EQ(form.Left(), 193);
+            EXPECT_EQ(form.Top(), 169);
+            EXPECT_EQ(form.Width(), 870);
+            EXPECT_EQ(form.Height(), 500);
+        }
+        // The window that appears is sized and painted.
+        form.received.clear();
+        Application->ProcessMessages();
+        EXPECT_EQ(form.received, (std::vector<UINT>{WM_SIZE, WM_PAINT}));
+    }
+}
+
+struct ShowCase {
+    int command;
+    bool shown, maximized, minimized;
+};
+
+TEST_F(LayerTest, ShowWindowCommandsReachTheWindow) {
+    TRecordingForm form(nullptr);
+    const ShowCase cases[] = {
+        {SW_SHOWNORMAL, true, false, false}, {SW_SHOWMAXIMIZED, true, true, false},
+        {SW_RESTORE, true, false, false},    {SW_MINIMIZE, true, false, true},
+        {SW_RESTORE, true, false, false},    {SW_HIDE, false, false, false},
+    };
+    for (const ShowCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(ShowWindow(form.Handle(), c.command));
+        const NullWindow* w = backend.WindowOf(form.Handle());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->shown, c.shown);
+        EXPECT_EQ(w->maximized, c.maximized);
+        EXPECT_EQ(w->minimized, c.minimized);
+    }
+    EXPECT_FALSE(ShowWindow(nullptr, SW_SHOW));
+}
+
+// ---- the graphics calls -----------------------------------------------------------
+
+PIXELFORMATDESCRIPTOR OpenGLDescriptor() {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_SUPPORT_OPENGL | PFD_DRAW_TO_WINDOW | PFD_DOUBLEBUFFER;
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = 32;
+    pfd.cDepthBits = 16;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+struct DescriptorCase {
+    const char* name;
+    void (*spoil)(PIXELFORMATDESCRIPTOR&);
+    int format;
+};
+
+TEST_F(LayerTest, APixelFormatIsChosenOnlyForAnOpenGLWindowDescriptor) {
+    const DescriptorCase cases[] = {
+        {"an OpenGL window, double-buffered RGBA", [](PIXELFORMATDESCRIPTOR&) {}, 1},
+        {"no OpenGL", [](PIXELFORMATDESCRIPTOR& p) { p.dwFlags &= ~PFD_SUPPORT_OPENGL; }, 0},
+        {"not for a window", [](PIXELFORMATDESCRIPTOR& p) { p.dwFlags &= ~PFD_DRAW_TO_WINDOW; }, 0},
+        {"a wrong size", [](PIXELFORMATDESCRIPTOR& p) { p.nSize = 12; }, 0},
+        {"colour-index pixels", [](PIXELFORMATDESCRIPTOR& p) { p.iPixelType = 1; }, 0},
+    };
+    TForm form(nullptr);
+    HDC dc = GetDC(form.Handle());
+    for (const DescriptorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PIXELFORMATDESCRIPTOR pfd = OpenGLDescriptor();
+        c.spoil(pfd);
+        EXPECT_EQ(ChoosePixelFormat(dc, &pfd), c.format);
+    }
+    EXPECT_EQ(ChoosePixelFormat(nullptr, nullptr), 0);
+    ReleaseDC(form.Handle(), dc);
+}
+
+TEST_F(LayerTest, APixelFormatIsSetOnceAndFixesTheSurface) {
+    TForm form(nullptr);
+    HDC dc = GetDC(form.Handle());
+    const PIXELFORMATDESCRIPTOR pfd = OpenGLDescriptor();
+    EXPECT_FALSE(SetPixelFormat(dc, 2, &pfd)) << "only format 1 exists";
+    EXPECT_TRUE(SetPixelFormat(dc, ChoosePixelFormat(dc, &pfd), &pfd));
+    EXPECT_FALSE(SetPixelFormat(dc, 1, &pfd)) << "a second time";
+    EXPECT_EQ(backend.surface.red, 8);
+    EXPECT_EQ(backend.surface.depth, 16);
+    EXPECT_TRUE(backend.surface.doubleBuffer);
+    ASSERT_EQ(backend.windows.size(), 1u);
+    EXPECT_TRUE(backend.windows[0]->request.opengl);
+    ReleaseDC(form.Handle(), dc);
+}
+
+TEST_F(LayerTest, ARenderingContextIsCurrentOnlyOnItsOwnWindow) {
+    TForm one(nullptr), other(nullptr);
+    HDC dc = GetDC(one.Handle());
+    HDC otherDc = GetDC(other.Handle());
+    const PIXELFORMATDESCRIPTOR pfd = OpenGLDescriptor();
+    ASSERT_TRUE(SetPixelFormat(dc, 1, &pfd));
+    EXPECT_EQ(wglCreateContext(otherDc), nullptr) << "no pixel format on that window";
+    HGLRC rc = wglCreateContext(dc);
+    ASSERT_NE(rc, nullptr);
+    struct Case {
+        const char* name;
+        HDC dc;
+        HGLRC rc;
+        bool made;
+    };
+    const Case cases[] = {
+        {"its own window", dc, rc, true},
+        {"another window", otherDc, rc, false},
+        {"no context for a window", dc, nullptr, false},
+        {"neither: releases the current one", nullptr, nullptr, true},
+        {"a context without a window", nullptr, rc, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(wglMakeCurrent(c.dc, c.rc), c.made);
+    }
+    EXPECT_TRUE(wglMakeCurrent(dc, rc));
+    EXPECT_TRUE(SwapBuffers(dc));
+    EXPECT_FALSE(SwapBuffers(otherDc)) << "not an OpenGL window";
+    EXPECT_EQ(backend.WindowOf(one.Handle())->swaps, 1);
+    EXPECT_TRUE(wglDeleteContext(rc));
+    EXPECT_FALSE(wglDeleteContext(nullptr));
+    EXPECT_EQ(ReleaseDC(other.Handle(), dc), 0) << "another window's device context";
+    EXPECT_EQ(ReleaseDC(one.Handle(), dc), 1);
+    EXPECT_EQ(ReleaseDC(other.Handle(), otherDc), 1);
+}
+
+// ---- timers, on the backend's clock -----------------------------------------------
+
+class TimerTest : public LayerTest {
+protected:
+    // Moves the clock on in steps, letting the loop run after each.
+    void Advance(double ms, double step) {
+        for (double done = 0; done < ms; done += step) {
+            backend.now += step;
+            Application->ProcessMessages();
+        }
+    }
+};
+
+TEST(TimerSchedule, KeepsItsPaceAndNeverCatchesUp) {
+    struct Case {
+        const char* name;
+        double due, now, next;
+    };
+    const Case cases[] = {
+        {"on time", 100, 100, 110},
+        {"a little late keeps the pace", 100, 103, 110},
+        {"late by exactly one interval", 100, 110, 120},
+        {"after a stall, one interval from now", 100, 175, 185},
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(NextTimerDue(c.due, c.now, 10), c.next) << c.name;
+}
+
+struct TimerCase {
+    const char* name;
+    unsigned interval;
+    bool enabled;
+    double runFor;  // milliseconds
+    double step;    // how late the loop looks each time
+    int ticks;
+};
+
+TEST_F(TimerTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
+    const TimerCase cases[] = {
+        {"a stall gives one tick, not a burst", 10, true, 120, 120, 1},
+        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 199},
+        {"punctual looks tick once an interval", 10, true, 1000, 1, 100},
+        {"a disabled timer never ticks", 5, false, 100, 1, 0},
+        {"an interval of 0 never ticks", 0, true, 100, 1, 0},
+    };
+    for (const TimerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTimer timer(nullptr);
+        int ticks = 0;
+        timer.OnTimer = [&](TObject* sender) {
+            EXPECT_EQ(sender, &timer);
+            ++ticks;
+        };
+        timer.SetInterval(c.interval);
+        timer.SetEnabled(c.enabled);
+        Advance(c.runFor, c.step);
+        EXPECT_NEAR(ticks, c.ticks, 1);
+    }
+}
+
+TEST_F(TimerTest, DisablingInsideTheHandlerStopsIt) {
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        timer.SetEnabled(false);
+    };
+    Advance(20, 2);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(TimerTest, AChangedIntervalRestartsTheCountdown) {
+    TTimer timer(nullptr);
+    std::vector<double> at;
+    timer.OnTimer = [&](TObject*) { at.push_back(backend.now); };
+    timer.SetInterval(10);
+    Advance(5, 1);
+    timer.SetInterval(20);  // from 1005: next at 1025, 1045
+    Advance(45, 1);
+    EXPECT_EQ(at, (std::vector<double>{1025, 1045}));
+}
+
+TEST_F(TimerTest, OwnedTimersGoWithTheirOwner) {
+    auto* owner = new TComponent(nullptr);
+    auto* timer = new TTimer(owner);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    timer->SetInterval(1);
+    delete owner;  // destroys the timer, which must leave the loop
+    Advance(5, 1);
+    EXPECT_EQ(ticks, 0);
+}
+
+// Run waits for the next tick (the null clock moves while it waits) and
+// ends when the main form closes.
+TEST_F(TimerTest, RunWaitsForTheTimersAndEndsWithTheMainForm) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm* form = nullptr;
+    Application->CreateForm(form);
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks == 5) form->Close();
+    };
+    const double start = backend.now;
+    Application->Run();
+    EXPECT_EQ(ticks, 5);
+    EXPECT_GE(backend.now - start, 50);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Application->ExitCode(), 0);
+}
+
+// ---- the loop -----------------------------------------------------------------
+
+// A form whose handling of one message throws.
+class TThrowingForm : public TForm {
+public:
+    using TForm::TForm;
+    void WndProc(TMessage& Message) override {
+        if (Message.Msg == WM_KEYDOWN) throw Exception("zepsute");
+        if (Message.Msg == WM_KEYUP) ++keyUps;
+        TForm::WndProc(Message);
+    }
+    int keyUps = 0;
+};
+
+TEST_F(LayerTest, AnExceptionInAHandlerIsShownAndTheLoopGoesOn) {
+    std::vector<std::string> texts;
+    SetMessageBoxHook([&](const std::string&, const std::string& text) { texts.push_back(text); });
+    TThrowingForm form(nullptr);
+    ASSERT_TRUE(Application->Initialize());
+    backend.Input(form.Handle(), Msg(WM_KEYDOWN));
+    backend.Input(form.Handle(), Msg(WM_KEYUP));
+    Application->ProcessMessages();
+    SetMessageBoxHook({});
+    EXPECT_EQ(texts, std::vector<std::string>{"zepsute"});
+    EXPECT_EQ(form.keyUps, 1);
+}
+
+TEST_F(LayerTest, KeysReachTheHandlerWithTheKeysHeldWhenTheyWereTyped) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm form(nullptr);
+    std::vector<TShiftState> seen;
+    form.OnKeyDown = [&](TObject*, WORD&, TShiftState shift) { seen.push_back(shift); };
+    backend.Input(form.Handle(), Msg(WM_KEYDOWN, 'A'), TShiftState() << ssShift);
+    backend.Input(form.Handle(), Msg(WM_KEYDOWN, 'B'));
+    backend.Input(form.Handle(), Msg(WM_KEYDOWN, 'C'), TShiftState() << ssCtrl << ssLeft);
+    Application->ProcessMessages();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], TShiftState() << ssShift);
+    EXPECT_TRUE(seen[1].Empty());
+    EXPECT_EQ(seen[2], TShiftState() << ssCtrl << ssLeft);
+}
+
+// ---- message boxes ----------------------------------------------------------------
+
+TEST(BoxWithoutDisplay, GoesToStandardErrorAndReturnsAtOnce) {
+    struct Case {
+        const char* name;
+        void (*prepare)(NullApplication&);
+    };
+    const Case cases[] = {
+        {"Initialize never called", [](NullApplication&) {}},
+        {"Initialize failed",
+         [](NullApplication& a) {
+             a.backend->startFailure = {TPlatformFailure::NoDisplay, ""};
+             EXPECT_FALSE(Application->Initialize());
+         }},
+        {"the display went away",
+         [](NullApplication& a) {
+             EXPECT_TRUE(Application->Initialize());
+             a.backend->LoseDisplay();
+             Application->ProcessMessages();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullApplication app;
+        c.prepare(app);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(MessageBoxA(nullptr, "Brak pliku tekstury x.bmp", "vexlor", MB_OK), IDOK);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexlor: Brak pliku tekstury x.bmp\n");
+        EXPECT_TRUE(app.backend->boxes.empty());
+    }
+    // No application at all: a tool that only loads pictures.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_ICONSTOP), IDOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tytuł: tekst\n");
+}
+
+TEST_F(LayerTest, TheHookTakesEveryBoxEvenWithoutADisplay) {
+    std::vector<std::string> seen;
+    SetMessageBoxHook([&](const std::string& title, const std::string& text) { seen.push_back(title + "|" + text); });
+    testing::internal::CaptureStderr();
+    MessageBoxA(nullptr, "a", "b", MB_OK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    SetMessageBoxHook({});
+    EXPECT_EQ(seen, std::vector<std::string>{"b|a"});
+}
+
+// While a box is open its owner gets no input, but time goes on behind it.
+TEST_F(LayerTest, ABoxKeepsItsOwnerDeafAndTheTimersGoing) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm owner(nullptr);
+    owner.Show();
+    Application->ProcessMessages();
+    owner.received.clear();
+    const UINT input[] = {WM_KEYDOWN,     WM_KEYUP,      WM_SYSKEYDOWN, WM_MOUSEMOVE,   WM_LBUTTONDOWN,
+                          WM_LBUTTONUP,   WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MBUTTONDOWN, WM_LBUTTONDBLCLK,
+                          WM_MOUSEWHEEL};
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) { ++ticks; };
+    backend.onBoxOpened = [&](NullBox& box) {
+        for (UINT m : input) backend.Input(owner.Handle(), Msg(m));
+        backend.Input(owner.Handle(), Msg(WM_PAINT));
+        // The user reads for a while, then dismisses it.
+        timer.OnTimer = [&, &box = box](TObject*) {
+            if (++ticks == 3) box.open = false;
+        };
+    };
+    EXPECT_EQ(MessageBoxA(owner.Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION), IDOK);
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(backend.boxes[0]->content.Title, "Tytuł");
+    EXPECT_EQ(backend.boxes[0]->content.Icon, TBoxIcon::Information);
+    EXPECT_EQ(backend.boxes[0]->owner, backend.WindowOf(owner.Handle()));
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(owner.received, std::vector<UINT>{WM_PAINT}) << "only the paint gets through";
+    // Closed, the owner hears again.
+    backend.Input(owner.Handle(), Msg(WM_MOUSEWHEEL));
+    Application->ProcessMessages();
+    EXPECT_EQ(owner.received.back(), WM_MOUSEWHEEL);
+}
+
+// ---- ending: signals, the display -------------------------------------------------
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+TEST(EndingSignals, EachEndsTheRunThroughTheMainFormsCloseWithCodeZero) {
+    const SignalCase cases[] = {
+        {"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP: the terminal closed", SIGHUP}, {"SIGQUIT", SIGQUIT}};
+    for (const SignalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        struct sigaction before{};
+        sigaction(c.signal, nullptr, &before);
+        {
+            NullApplication app;
+            ASSERT_TRUE(Application->Initialize());
+            TRecordingForm* form = nullptr;
+            Application->CreateForm(form);
+            TTimer timer(nullptr);
+            timer.SetInterval(10);
+            int ticks = 0;
+            timer.OnTimer = [&](TObject*) {
+                if (++ticks == 2) std::raise(c.signal);
+                if (ticks == 3) std::raise(c.signal);  // a second one changes nothing
+                if (ticks > 100) Application->Terminate();
+            };
+            Application->Run();
+            EXPECT_LT(ticks, 5) << "the signal did not end the run";
+            EXPECT_NE(std::find(form->received.begin(), form->received.end(), WM_CLOSE), form->received.end());
+            EXPECT_EQ(Application->ExitCode(), 0);
+            std::raise(c.signal);  // during the teardown: nothing
+        }
+        struct sigaction after{};
+        sigaction(c.signal, nullptr, &after);
+        EXPECT_EQ(after.sa_handler, before.sa_handler) << "the disposition comes back";
+    }
+}
+
+TEST_F(LayerTest, SigpipeIsIgnoredWhileTheApplicationLives) {
+    std::raise(SIGPIPE);  // would end the test program otherwise
+    SUCCEED();
+}
+
+TEST_F(LayerTest, ALostDisplayEndsTheRunAndEveryOpenBoxWithCodeOne) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm* form = nullptr;
+    Application->CreateForm(form);
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    bool boxReturned = false;
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks != 2) return;
+        timer.SetEnabled(false);
+        backend.onBoxOpened = [&](NullBox&) { backend.LoseDisplay(); };
+        MessageBoxA(form->Handle(), "F1", "TVexlor", MB_ICONINFORMATION);
+        boxReturned = true;
+    };
+    Application->Run();
+    EXPECT_TRUE(boxReturned);
+    ASSERT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(Application->Failure().Reason, TPlatformFailure::DisplayLost);
+    EXPECT_EQ(Application->ExitCode(), 1);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(std::find(form->received.begin(), form->received.end(), WM_CLOSE), form->received.end())
+        << "the form is not asked to close: there is no display to close it on";
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// NullBackend.cpp: windows as records, input as the test scripts it.
+#include "NullBackend.h"
+
+#include <algorithm>
+
+namespace vexlor_test {
+
+namespace {
+
+// The contract's handles are opaque; behind them are the null records. (SDL's
+// backend, linked into the same tests, defines the contract's own structs.)
+struct NullContext {
+    NullWindow* window;
+};
+NullWindow* Of(TBackendWindow* w) { return reinterpret_cast<NullWindow*>(w); }
+NullContext* Of(TBackendContext* c) { return reinterpret_cast<NullContext*>(c); }
+NullBox* Of(TBackendBox* b) { return reinterpret_cast<NullBox*>(b); }
+TBackendWindow* Handle(NullWindow* w) { return reinterpret_cast<TBackendWindow*>(w); }
+TBackendContext* Handle(NullContext* c) { return reinterpret_cast<TBackendContext*>(c); }
+TBackendBox* Handle(NullBox* b) { return reinterpret_cast<TBackendBox*>(b); }
+
+// The application takes the backend before the test can keep its pointer.
+NullBackend* gMade = nullptr;
+std::unique_ptr<TBackend> MakeNullBackend() {
+    auto backend = std::make_unique<NullBackend>();
+    gMade = backend.get();
+    return backend;
+}
+}  // namespace
+
+NullApplication::NullApplication() : backend(nullptr), application((MakeNullBackend())) { backend = gMade; }
+
+void NullBackend::Input(HWND window, const TMessage& msg, TShiftState shift) { input.push_back({window, msg, shift}); }
+
+NullWindow* NullBackend::WindowOf(HWND owner) const {
+    for (const auto& w : windows)
+        if (w->request.owner == owner) return w.get();
+    return nullptr;
+}
+
+TPlatformError NullBackend::StartVideo() {
+    calls.push_back("StartVideo");
+    videoStarted = !startFailure;
+    return startFailure;
+}
+
+void NullBackend::StopVideo() {
+    calls.push_back("StopVideo");
+    videoStopped = true;
+}
+
+TPlatformError NullBackend::DisplayState() {
+    if (lost) return {TPlatformFailure::DisplayLost, "(the null display)"};
+    return {};
+}
+
+void NullBackend::ScreenSize(int& width, int& height) {
+    width = screenWidth;
+    height = screenHeight;
+}
+
+TBackendWindow* NullBackend::CreateWindow(const TWindowRequest& request) {
+    calls.push_back(request.opengl ? "CreateWindow opengl" : "CreateWindow");
+    if (refuseWindows || lost) return nullptr;
+    auto w = std::make_unique<NullWindow>();
+    w->request = request;
+    w->caption = request.caption;
+    w->left = request.left;
+    w->top = request.top;
+    w->width = request.width;
+    w->height = request.height;
+    NullWindow* made = w.get();
+    windows.push_back(std::move(w));
+    return Handle(made);
+}
+
+void NullBackend::DestroyWindow(TBackendWindow* w) {
+    calls.push_back("DestroyWindow");
+    Of(w)->shown = false;
+    Of(w)->request.owner = nullptr;  // the record stays for the test to read
+}
+
+void NullBackend::ShowWindow(TBackendWindow* w) {
+    calls.push_back("ShowWindow");
+    Of(w)->shown = true;
+}
+
+void NullBackend::HideWindow(TBackendWindow* w) {
+    calls.push_back("HideWindow");
+    Of(w)->shown = false;
+}
+
+bool NullBackend::IsShown(TBackendWindow* w) { return Of(w)->shown; }
+
+void NullBackend::MaximizeWindow(TBackendWindow* w) {
+    calls.push_back("MaximizeWindow");
+    Of(w)->maximized = true;
+    Of(w)->minimized = false;
+}
+
+void NullBackend::MinimizeWindow(TBackendWindow* w) {
+    calls.push_back("MinimizeWindow");
+    Of(w)->minimized = true;
+}
+
+void NullBackend::RestoreWindow(TBackendWindow* w) {
+    calls.push_back("RestoreWindow");
+    Of(w)->maximized = Of(w)->minimized = false;
+}
+
+void NullBackend::SetCaption(TBackendWindow* w, const std::string& caption) { Of(w)->caption = caption; }
+std::string NullBackend::Caption(TBackendWindow* w) { return Of(w)->caption; }
+
+void NullBackend::ClientPosition(TBackendWindow* w, int& left, int& top) {
+    left = Of(w)->left;
+    top = Of(w)->top;
+}
+
+void NullBackend::ClientSize(TBackendWindow* w, int& width, int& height) {
+    width = Of(w)->width;
+    height = Of(w)->height;
+}
+
+void NullBackend::SetClientSize(TBackendWindow* w, int width, int height) {
+    calls.push_back("SetClientSize " + std::to_string(width) + "x" + std::to_string(height));
+    Of(w)->width = width;
+    Of(w)->height = height;
+}
+
+void NullBackend::SetClientPosition(TBackendWindow* w, int left, int top) {
+    calls.push_back("SetClientPosition " + std::to_string(left) + "," + std::to_string(top));
+    Of(w)->left = left;
+    Of(w)->top = top;
+}
+
+TFrameExtents NullBackend::FrameExtents(TBackendWindow* w) { return Of(w)->shown ? frame : TFrameExtents{}; }
+
+bool NullBackend::WaitForFrame(TBackendWindow* w, int /*waitMs*/) {
+    const TFrameExtents f = FrameExtents(w);
+    return f.top || f.left || f.bottom || f.right;
+}
+
+void NullBackend::RequestSurface(const TSurfaceRequest& request) {
+    calls.push_back("RequestSurface");
+    surface = request;
+}
+
+TBackendContext* NullBackend::CreateContext(TBackendWindow* w) {
+    calls.push_back("CreateContext");
+    if (refuseContexts || !Of(w)->request.opengl) return nullptr;
+    ++contexts;
+    return Handle(new NullContext{Of(w)});
+}
+
+bool NullBackend::MakeCurrent(TBackendWindow* w, TBackendContext* c) {
+    calls.push_back(c ? "MakeCurrent" : "MakeCurrent none");
+    for (const auto& each : windows) each->current = false;
+    if (!c) return true;
+    if (refuseCurrent || Of(c)->window != Of(w)) return false;
+    Of(w)->current = true;
+    return true;
+}
+
+void NullBackend::DeleteContext(TBackendContext* c) {
+    calls.push_back("DeleteContext");
+    --contexts;
+    delete Of(c);
+}
+
+void NullBackend::SwapBuffers(TBackendWindow* w) { ++Of(w)->swaps; }
+
+void NullBackend::PumpEvents(int waitMs, const TMessageSink& sink) {
+    ++pumps;
+    if (loseAtNextPump) lost = true;
+    if (lost) return;
+    // Nothing happens while the loop waits, except that time passes.
+    if (input.empty() && waitMs > 0) now += waitMs;
+    while (!input.empty()) {
+        const Pending p = input.front();
+        input.pop_front();
+        sink(p.window, p.msg, p.shift);
+    }
+}
+
+TBackendBox* NullBackend::OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) {
+    calls.push_back("OpenBox " + content.Title);
+    if (lost) {
+        error = {TPlatformFailure::DisplayLost, ""};
+        return nullptr;
+    }
+    auto box = std::make_unique<NullBox>();
+    box->content = content;
+    box->owner = owner ? Of(owner) : nullptr;
+    NullBox* made = box.get();
+    boxes.push_back(std::move(box));
+    if (onBoxOpened) onBoxOpened(*made);
+    return Handle(made);
+}
+
+bool NullBackend::BoxOpen(TBackendBox* box) { return Of(box)->open; }
+
+void NullBackend::CloseBox(TBackendBox* box) {
+    calls.push_back("CloseBox");
+    Of(box)->open = false;
+}
+
+}  // namespace vexlor_test

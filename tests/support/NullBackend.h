@@ -1,0 +1,125 @@
+// NullBackend.h: a window system for the layer's tests that has no windows at
+// all. Windows are plain records (caption, place, size, shown or not);
+// input is whatever the test scripts; the clock moves only when the test (or a
+// wait of the loop) moves it; boxes record their content and stay open until
+// the test dismisses them; each failure a real window system can give can be
+// switched on. The layer runs over it exactly as over SDL, so its own rules
+// (forms, the loop, timers, boxes, the graphics calls) are tested without a
+// display, and without SDL's video.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Backend.h"
+#include "Forms.h"
+
+namespace vexlor_test {
+
+using namespace vexlor;
+
+struct NullWindow {
+    TWindowRequest request;
+    std::string caption;
+    int left = 0, top = 0, width = 0, height = 0;  // the client area
+    bool shown = false, maximized = false, minimized = false;
+    bool current = false;                            // its context is current
+    int swaps = 0;
+};
+
+struct NullBox {
+    TBoxContent content;
+    NullWindow* owner = nullptr;
+    bool open = true;
+};
+
+class NullBackend final : public TBackend {
+public:
+    // ---- what the test sets ----
+    TPlatformError startFailure;  // StartVideo's answer
+    bool refuseWindows = false;    // CreateWindow gives null
+    bool refuseContexts = false;   // CreateContext gives null
+    bool refuseCurrent = false;    // MakeCurrent fails
+    // The frame a window manager draws around each window it shows; zero:
+    // none (and WaitForFrame reports none).
+    TFrameExtents frame;
+    int screenWidth = 1280, screenHeight = 1024;
+    // Runs when a box opens (the test may dismiss it there, or later).
+    std::function<void(NullBox&)> onBoxOpened;
+    // The clock, in milliseconds; the loop's waits move it on as time would.
+    double now = 1000;
+
+    // Input for the next pump: a message for the window (null: the main form,
+    // as a request to end the program is), with the keys held.
+    void Input(HWND window, const TMessage& msg, TShiftState shift = {});
+    // The display goes away at the next pump.
+    void LoseDisplay() { loseAtNextPump = true; }
+
+    // ---- what the test reads ----
+    std::vector<std::unique_ptr<NullWindow>> windows;  // every window made, gone ones included
+    std::vector<std::unique_ptr<NullBox>> boxes;       // every box opened
+    // The operations asked for, in order; the log outlives the backend (the
+    // application's end can be read after it).
+    std::shared_ptr<std::vector<std::string>> callLog = std::make_shared<std::vector<std::string>>();
+    std::vector<std::string>& calls = *callLog;
+    bool videoStarted = false, videoStopped = false;
+    int pumps = 0;
+
+    NullWindow* WindowOf(HWND owner) const;
+
+    // ---- the contract ----
+    TPlatformError StartVideo() override;
+    void StopVideo() override;
+    TPlatformError DisplayState() override;
+    void ScreenSize(int& width, int& height) override;
+    TBackendWindow* CreateWindow(const TWindowRequest& request) override;
+    void DestroyWindow(TBackendWindow* w) override;
+    void ShowWindow(TBackendWindow* w) override;
+    void HideWindow(TBackendWindow* w) override;
+    bool IsShown(TBackendWindow* w) override;
+    void MaximizeWindow(TBackendWindow* w) override;
+    void MinimizeWindow(TBackendWindow* w) override;
+    void RestoreWindow(TBackendWindow* w) override;
+    void SetCaption(TBackendWindow* w, const std::string& caption) override;
+    std::string Caption(TBackendWindow* w) override;
+    void ClientPosition(TBackendWindow* w, int& left, int& top) override;
+    void ClientSize(TBackendWindow* w, int& width, int& height) override;
+    void SetClientSize(TBackendWindow* w, int width, int height) override;
+    void SetClientPosition(TBackendWindow* w, int left, int top) override;
+    TFrameExtents FrameExtents(TBackendWindow* w) override;
+    bool WaitForFrame(TBackendWindow* w, int waitMs) override;
+    void RequestSurface(const TSurfaceRequest& request) override;
+    TBackendContext* CreateContext(TBackendWindow* w) override;
+    bool MakeCurrent(TBackendWindow* w, TBackendContext* c) override;
+    void DeleteContext(TBackendContext* c) override;
+    void SwapBuffers(TBackendWindow* w) override;
+    void PumpEvents(int waitMs, const TMessageSink& sink) override;
+    double NowMs() override { return now; }
+    TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) override;
+    bool BoxOpen(TBackendBox* box) override;
+    void CloseBox(TBackendBox* box) override;
+
+    TSurfaceRequest surface;  // as last asked for
+
+private:
+    struct Pending {
+        HWND window;
+        TMessage msg;
+        TShiftState shift;
+    };
+    std::deque<Pending> input;
+    bool loseAtNextPump = false, lost = false;
+    int contexts = 0;
+};
+
+// An application over a fresh null backend, which the test keeps a hand on.
+struct NullApplication {
+    NullApplication();
+    NullBackend* backend;  // owned by the application
+    TApplication application;
+};
+
+}  // namespace vexlor_test
