@@ -4,9 +4,12 @@
 
 #include <SDL_syswm.h>
 
+#include <cstring>
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #endif
 
 namespace vexlor::x11 {
@@ -69,6 +72,13 @@ Time ServerTime(Display* d) {
 }
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+XErrorHandler gHandlerBefore = nullptr;
+
+int ForgivingWakeUps(Display* d, XErrorEvent* e) {
+    if (e->error_code == BadWindow && e->request_code == X_SendEvent) return 0;
+    return gHandlerBefore ? gHandlerBefore(d, e) : 0;
+}
 
 // The window manager may unmap or destroy a window at any moment; a request
 // that comes too late must not end the program (Xlib's default answer to an
@@ -169,8 +179,17 @@ std::optional<TBoxRect> ScreenNow(SDL_Window* window) {
     return TBoxRect{0, 0, static_cast<int>(width), static_cast<int>(height)};
 }
 
+void ForgiveWakeUpsOfClosedWindows() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // SDL sets the handler it found back when its video stops.
+    const XErrorHandler current = XSetErrorHandler(ForgivingWakeUps);
+    if (current != ForgivingWakeUps) gHandlerBefore = current;
+}
+
 #else
 
+void ForgiveWakeUpsOfClosedWindows() {}
 void MarkAsDialog(SDL_Window*, SDL_Window*) {}
 bool Activate(SDL_Window*, SDL_Window*) { return false; }
 std::optional<TBoxRect> ScreenNow(SDL_Window*) { return std::nullopt; }

@@ -30,4 +30,12 @@ bool Activate(SDL_Window* box, SDL_Window* owner);
 // The size of the screen of the window's display, as the server has it now.
 std::optional<TBoxRect> ScreenNow(SDL_Window* window);
 
+// While SDL waits for events it wakes itself with a message to its newest
+// window (a box, while one is open), sent on a second connection; when that
+// window has been closed meanwhile the server refuses the message, and Xlib's
+// default answer to the refusal ends the program. Once called (on the x11
+// driver), such refusals are let pass; every other error still goes to the
+// handler there was before.
+void ForgiveWakeUpsOfClosedWindows();
+
 }  // namespace vexlor::x11
