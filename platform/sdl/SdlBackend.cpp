@@ -37,6 +37,7 @@ struct TBackendContext {
 
 struct TBackendBox {
     std::unique_ptr<TSdlBoxWindow> window;
+    Uint32 ownerId = 0;  // the SDL id of the window it is modal for; 0 for none
     bool dismissed = false;
 };
 
@@ -327,7 +328,7 @@ public:
             error = {TPlatformFailure::BoxWindow, why};
             return nullptr;
         }
-        FBoxes.push_back(new TBackendBox{std::move(window)});
+        FBoxes.push_back(new TBackendBox{std::move(window), owner ? SDL_GetWindowID(owner->sdl) : 0});
         return FBoxes.back();
     }
 
@@ -364,20 +365,46 @@ private:
         return true;
     }
 
-    // Events for an open box go to the box alone.
+    // Events for an open box go to the box alone. Its owner behaves as a
+    // disabled window does on the original platform: keys typed into it go
+    // to the box, a click into it or its activation brings the box up (from
+    // minimised too) with the keyboard, and the rest of its input goes on to
+    // the loop, which drops it while the box is open.
     bool TakenByABox(const SDL_Event& e) {
         const Uint32 id = EventWindowId(e);
         if (id == 0) return false;
         for (TBackendBox* box : FBoxes) {
             if (box->window->WindowId() != id) continue;
-                if (box->window->HandleEvent(e)) box->dismissed = true;
+            if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
             return true;
         }
-        return false;
+        TBackendBox* box = InnermostBoxOf(id);
+        if (!box) return false;
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Event forBox = e;
+            forBox.key.windowID = box->window->WindowId();
+            if (box->window->HandleEvent(forBox)) box->dismissed = true;
+            return true;
+        }
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING: return true;
+        case SDL_MOUSEBUTTONDOWN: box->window->Activate(); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) box->window->Activate();
+            return false;  // its paints and sizes are its own
+        default: return false;
+        }
     }
 
-    // Counts a request that changes the window's state: the window manager
-    // answers it with a new size.
+    // The newest box still open over the window of that SDL id.
+    TBackendBox* InnermostBoxOf(Uint32 ownerId) {
+        for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it)
+            if ((*it)->ownerId == ownerId && !(*it)->dismissed) return *it;
+        return nullptr;
+    }
+
     // A box's window surface may be drawn through an OpenGL renderer of SDL's
     // own, which makes its context current (and, once gone, none): whenever
     // control goes back to the program, its own context is current again.
@@ -387,6 +414,8 @@ private:
             SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
     }
 
+    // Counts a request that changes the window's state: the window manager
+    // answers it with a new size.
     static void Request(TBackendWindow* w, bool maximize) {
         const bool maximized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
         if (maximize == maximized) return;
@@ -421,16 +450,18 @@ private:
         return sdl ? static_cast<TBackendWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
     }
 
+    // The keys and buttons held are followed whoever takes the event, so
+    // that after a box the owner's messages carry what is really held.
     void Translate(const SDL_Event& e, const TMessageSink& sink) {
         if (IsLossOfTheCompositor(e)) {
             FLost = true;
             return;
         }
-        if (TakenByABox(e)) return;
-        if (IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) return;
-        if (auto t = TranslateEvent(e, FInput)) {
-            HWND window;
-            if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
+        if (!TakenByABox(e) && !IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) {
+            if (auto t = TranslateEvent(e, FInput)) {
+                HWND window;
+                if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
+            }
         }
         UpdateInputState(FInput, e);
     }

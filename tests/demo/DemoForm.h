@@ -30,8 +30,11 @@ public:
     using TForm1::FPhi;
     using TForm1::FSpeedPhi;
     using TForm1::FSpeedTheta;
+    using TForm1::FShowInfo;
     using TForm1::FTheta;
     using TForm1::FTimer;
+    using TForm1::FX;
+    using TForm1::FY;
 };
 
 class DemoFormFixture : public testing::Test {
