@@ -23,7 +23,8 @@ constexpr unsigned MB_ICONWARNING = 0x00000030;
 constexpr unsigned MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
-// A box with the text and one OK button, titled with the application's title.
+// A box with the text and one OK button, titled with the application's title,
+// owned by the main form while that is on the screen.
 VEXLOR_API void ShowMessage(const AnsiString& Msg);
 
 // A box owned by hWnd (or by no window when null) with the given title and

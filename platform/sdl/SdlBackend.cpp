@@ -321,13 +321,9 @@ public:
             SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
             bounds = r;
         }
-        std::string why;
-        auto window = TSdlBoxWindow::Open(content, bounds, why, owner ? owner->sdl : nullptr);
+        auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
         KeepTheProgramsContextCurrent();
-        if (!window) {
-            error = {TPlatformFailure::BoxWindow, why};
-            return nullptr;
-        }
+        if (!window) return nullptr;
         FBoxes.push_back(new TBackendBox{std::move(window), owner ? SDL_GetWindowID(owner->sdl) : 0});
         return FBoxes.back();
     }

@@ -48,13 +48,13 @@ constexpr TRgb kInformationDisc{0x1C, 0x6C, 0xD0};
 constexpr TRgb kStopDisc{0xD3, 0x2F, 0x2F};
 constexpr TRgb kGlyph{0xFF, 0xFF, 0xFF};
 
-// The file of the sans-serif font that fontconfig picks, or "" with a reason.
+// The file of the sans-serif font that fontconfig picks, or "" with the reason.
 // A configuration of our own is loaded and dropped again, so nothing of
 // fontconfig stays behind the box.
-std::string FindSansSerifFont(std::string& error) {
+std::string FindSansSerifFont(TPlatformError& error) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
-        error = "fontconfig could not load its configuration";
+        error = {TPlatformFailure::NoFontConfiguration, ""};
         return {};
     }
     std::string file;
@@ -72,7 +72,7 @@ std::string FindSansSerifFont(std::string& error) {
         FcPatternDestroy(pattern);
     }
     FcConfigDestroy(config);
-    if (file.empty()) error = "fontconfig found no sans-serif font";
+    if (file.empty()) error = {TPlatformFailure::NoSansSerifFont, ""};
     return file;
 }
 
@@ -155,26 +155,26 @@ void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurf
 void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 
 std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
-                                                   std::string& error, SDL_Window* owner) {
+                                                   TPlatformError& error, SDL_Window* owner) {
     std::unique_ptr<TSdlBoxWindow> box(new TSdlBoxWindow);
     box->FContent = content;
     box->FSubsystems = std::make_unique<TSubsystems>();
     // Both calls count their users, so the box takes and gives back its own
     // share whatever the rest of the program holds.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video for the message box: ") + SDL_GetError();
+        error = {TPlatformFailure::NoDisplay, std::string("(for the message box): ") + SDL_GetError()};
         return nullptr;
     }
     box->FSubsystems->video = true;
     if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        error = {TPlatformFailure::FontLibrary, std::string("(") + TTF_GetError() + ")"};
         return nullptr;
     }
     box->FSubsystems->ttf = true;
 
     // Without a font from fontconfig the box still tells the user, in the
     // layer's own font.
-    std::string fontError;
+    TPlatformError fontError;
     const std::string fontFile = FindSansSerifFont(fontError);
     if (!fontFile.empty()) box->FFont.reset(TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
     if (!box->FFont) {
@@ -182,8 +182,8 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
         box->FFont.reset(TTF_OpenFontDPIRW(data, 1, kFontPoints, kScreenDpi, kScreenDpi));
     }
     if (!box->FFont) {
-        error = (fontFile.empty() ? fontError : "cannot open the font " + fontFile) +
-                ", nor the built-in one: " + TTF_GetError();
+        const std::string tried = fontFile.empty() ? fontError.Message() : fontFile;
+        error = {TPlatformFailure::FontUnreadable, "(" + tried + ", nor the built-in one): " + TTF_GetError()};
         return nullptr;
     }
 
@@ -196,7 +196,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                         SDL_WINDOW_HIDDEN | (owner ? SDL_WINDOW_SKIP_TASKBAR : 0)));
     if (!box->FWindow) {
-        error = std::string("cannot open the message box window: ") + SDL_GetError();
+        error = {TPlatformFailure::BoxWindow, std::string("(") + SDL_GetError() + ")"};
         return nullptr;
     }
     SDL_Window* window = box->FWindow.get();
@@ -212,7 +212,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     box->FCanvas.reset(SDL_CreateRGBSurfaceWithFormat(0, box->FLayout.Width, box->FLayout.Height, 32,
                                                       SDL_PIXELFORMAT_RGB888));
     if (!box->FCanvas) {
-        error = std::string("no memory for the message box: ") + SDL_GetError();
+        error = {TPlatformFailure::BoxMemory, std::string("(") + SDL_GetError() + ")"};
         return nullptr;
     }
     box->Paint();
@@ -220,7 +220,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     SDL_SetWindowSize(window, box->FLayout.Width, box->FLayout.Height);
     // The surface first: whatever SDL does to the window for it is done now.
     if (!SDL_GetWindowSurface(window)) {
-        error = std::string("no surface for the message box: ") + SDL_GetError();
+        error = {TPlatformFailure::BoxWindow, std::string("(no surface: ") + SDL_GetError() + ")"};
         return nullptr;
     }
     box->Redraw();

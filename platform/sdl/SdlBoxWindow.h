@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BoxLayout.h"
+#include "Failure.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -24,13 +25,13 @@ namespace vexlor {
 class TSdlBoxWindow {
 public:
     // Opens and draws the box, centred on ownerBounds (screen coordinates) or
-    // on the screen without them, and gives it the keyboard; nullptr and a
+    // on the screen without them, and gives it the keyboard; nullptr and the
     // reason in `error` when no video, window or font can be had. Where
     // fontconfig finds no font the layer's own is used. With an owner window
     // the box is made a modal dialog of it as far as the window system knows
     // that.
     static std::unique_ptr<TSdlBoxWindow> Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
-                                               std::string& error, SDL_Window* owner = nullptr);
+                                               TPlatformError& error, SDL_Window* owner = nullptr);
     ~TSdlBoxWindow();  // closes the window
     // Lets go of the window without closing it, for a display that has gone
     // away: nothing of it may be touched then.

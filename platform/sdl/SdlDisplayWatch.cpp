@@ -1,6 +1,6 @@
 // SdlDisplayWatch.cpp: Xlib's I/O error handlers and the Wayland connection's
-// error state. Both libraries are already loaded by SDL (which opens them at
-// run time), so their functions are looked up there rather than linked.
+// error state. The Wayland client library is not linked (SDL opens it at run
+// time, on Wayland only), so its one function is looked up there.
 #include "SdlDisplayWatch.h"
 
 #include <SDL_syswm.h>
@@ -59,28 +59,15 @@ int OnX11IOError(Display*) {
 // later call on it returns at once) instead of ending the process.
 void OnX11ExitRequest(Display*, void*) {}
 
-using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
-using SetIOErrorExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
-
 }  // namespace
 
-void WatchX11Connection() {
-    static bool installed = false;
-    if (installed) return;
-    if (auto set = reinterpret_cast<SetIOErrorHandler>(LoadedSymbol("libX11.so.6", "XSetIOErrorHandler"))) {
-        set(OnX11IOError);
-        installed = true;
-    }
-}
+void WatchX11Connection() { XSetIOErrorHandler(OnX11IOError); }
 
 void WatchX11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    // Xlib before 1.7 has no exit handler: a broken connection still ends the
-    // process there, with Xlib's own message.
-    if (auto set = reinterpret_cast<SetIOErrorExitHandler>(LoadedSymbol("libX11.so.6", "XSetIOErrorExitHandler")))
-        set(info.info.x11.display, OnX11ExitRequest, nullptr);
+    XSetIOErrorExitHandler(info.info.x11.display, OnX11ExitRequest, nullptr);
 }
 
 bool X11ConnectionLost() {

@@ -17,11 +17,14 @@ end_by() {  # end_by HOW WINDOW
     Esc) key "$2" Escape ;;
     SIGTERM) kill -TERM "$demo_pid" ;;
     SIGINT) kill -INT "$demo_pid" ;;
+    SIGHUP) kill -HUP "$demo_pid" ;;    # the terminal it was started from closed
+    SIGQUIT) kill -QUIT "$demo_pid" ;;
+    SIGTERM-twice) kill -TERM "$demo_pid"; sleep 0.05; kill -TERM "$demo_pid" 2>/dev/null ;;
     close) wmctrl -i -c "$2" ;;
     esac
 }
 
-for how in Esc SIGTERM SIGINT close; do
+for how in Esc SIGTERM SIGINT SIGHUP SIGQUIT SIGTERM-twice close; do
     for run in 1 2 3; do
         start_demo
         if ! wid=$(wait_window '^Vexlor, OpenGL '); then

@@ -68,10 +68,11 @@ wait_window() {
     return 1
 }
 
-# Waits up to 10 s for the demo to end and sets exit_code: the demo's, or 124
-# when it did not end (it is killed then).
-wait_demo_exit() {
-    for _ in $(seq 100); do
+# Waits up to SECONDS (10) for the demo to end and sets exit_code: the demo's,
+# or 124 when it did not end (it is killed then); took is how long it took, in
+# tenths of a second.
+wait_demo_exit() {  # wait_demo_exit [SECONDS]
+    for took in $(seq $((${1:-10} * 10))); do
         kill -0 "$demo_pid" 2>/dev/null || break
         sleep 0.1
     done

@@ -520,6 +520,20 @@ TEST_F(LayerTest, ABoxKeepsItsOwnerDeafAndTheTimersGoing) {
     EXPECT_EQ(owner.received.back(), WM_MOUSEWHEEL);
 }
 
+TEST_F(LayerTest, ShowMessageIsADialogOfTheMainWindowOnceThatIsShown) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm* main = nullptr;
+    Application->CreateForm(main);
+    backend.onBoxOpened = [](NullBox& box) { box.open = false; };
+    ShowMessage("at start-up");
+    main->Show();
+    ShowMessage("later");
+    ASSERT_EQ(backend.boxes.size(), 2u);
+    EXPECT_EQ(backend.boxes[0]->owner, nullptr) << "no window to stand on yet";
+    EXPECT_EQ(backend.boxes[1]->owner, backend.WindowOf(main->Handle()));
+    EXPECT_EQ(backend.boxes[1]->content.Title, Application->Title());
+}
+
 // ---- ending: signals, the display -------------------------------------------------
 
 struct SignalCase {

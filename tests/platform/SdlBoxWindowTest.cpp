@@ -63,9 +63,9 @@ protected:
 
     static std::unique_ptr<TSdlBoxWindow> OpenBox(const TBoxContent& content,
                                                   std::optional<TBoxRect> owner = std::nullopt) {
-        std::string error;
+        vexlor::TPlatformError error;
         std::unique_ptr<TSdlBoxWindow> box = TSdlBoxWindow::Open(content, owner, error);
-        EXPECT_TRUE(box) << error;
+        EXPECT_TRUE(box) << error.Message();
         return box;
     }
 
@@ -310,13 +310,13 @@ TEST_F(SdlBoxWindowTest, WithoutAFontOfTheSystemsTheBoxDrawsInItsOwn) {
     const std::string saved = previous ? previous : "";
     setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
 
-    std::string error;
+    vexlor::TPlatformError error;
     auto box = TSdlBoxWindow::Open({"TVexlor", "Brak pliku tekstury żółć.bmp", TBoxIcon::Stop}, std::nullopt, error);
 
     if (previous) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
     else unsetenv("FONTCONFIG_FILE");
     std::filesystem::remove_all(dir);
-    ASSERT_TRUE(box) << error;
+    ASSERT_TRUE(box) << error.Message();
     const vexlor::TBoxLayout& layout = box->Layout();
     ASSERT_EQ(layout.Lines.size(), 1u);
     // Some 27 characters of a 10-point sans-serif font.
