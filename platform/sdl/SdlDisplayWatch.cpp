@@ -20,6 +20,19 @@ namespace {
 std::atomic<bool> gX11Lost{false};
 std::atomic<bool> gLossSeen{false};
 std::string gLostLine = "the display was lost";
+// The connections whose end the loop hears of (our exit handler is theirs).
+// SDL keeps a second connection of its own, for waking its event wait, which
+// no handler of ours can reach: Xlib ends the process when that one breaks
+// first.
+Display* gWatched = nullptr;
+
+std::atomic<bool> gSaid{false};
+
+void SayTheDisplayWasLost() {
+    if (gSaid.exchange(true)) return;
+    const std::string line = gLostLine + "\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
 
 // A symbol of a library the process has loaded already; null when it has not.
 void* LoadedSymbol(const char* library, const char* name) {
@@ -42,15 +55,22 @@ void StartLastResortWatch() {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (gLossSeen) return;
-        const std::string line = gLostLine + "\n";
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+        SayTheDisplayWasLost();
         _exit(1);
     }).detach();
 }
 
-// Called by Xlib on the GUI thread when a connection breaks, before the exit
-// handler of that display.
-int OnX11IOError(Display*) {
+// Called by Xlib when a connection breaks, before the exit handler of that
+// display (read before this runs, so it cannot be changed here).
+int OnX11IOError(Display* display) {
+    if (display != gWatched) {
+        // Xlib's own exit handler follows, even when the watched connection
+        // broke a moment ago and the loop has not yet heard: the program ends
+        // with code 1, and this is its one line.
+        gX11Lost = true;
+        SayTheDisplayWasLost();
+        return 0;
+    }
     if (!gX11Lost.exchange(true)) StartLastResortWatch();
     return 0;
 }
@@ -67,7 +87,8 @@ void WatchX11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    XSetIOErrorExitHandler(info.info.x11.display, OnX11ExitRequest, nullptr);
+    gWatched = info.info.x11.display;
+    XSetIOErrorExitHandler(gWatched, OnX11ExitRequest, nullptr);
 }
 
 bool X11ConnectionLost() {
