@@ -72,6 +72,7 @@ public:
     virtual void ShowWindow(TBackendWindow* w) = 0;
     virtual void HideWindow(TBackendWindow* w) = 0;
     virtual bool IsShown(TBackendWindow* w) = 0;
+    virtual bool IsMinimized(TBackendWindow* w) = 0;
     virtual void MaximizeWindow(TBackendWindow* w) = 0;
     virtual void MinimizeWindow(TBackendWindow* w) = 0;
     virtual void RestoreWindow(TBackendWindow* w) = 0;

@@ -70,6 +70,10 @@ bool wglMakeCurrent(HDC hDC, HGLRC hglrc);
 bool wglDeleteContext(HGLRC hglrc);
 
 bool ShowWindow(HWND hWnd, int nCmdShow);
+// Whether the window is shown (it may still be minimised).
+bool IsWindowVisible(HWND hWnd);
+// Whether the window is minimised.
+bool IsIconic(HWND hWnd);
 // Ends the message loop with the exit code.
 void PostQuitMessage(int nExitCode);
 

@@ -179,6 +179,9 @@ public:
     bool IsShown(TBackendWindow* w) override {
         return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0;
     }
+    bool IsMinimized(TBackendWindow* w) override {
+        return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+    }
     void MaximizeWindow(TBackendWindow* w) override {
         if (Lost()) return;
         Request(w, true);

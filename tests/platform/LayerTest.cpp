@@ -173,8 +173,12 @@ struct ShowCase {
     bool shown, maximized, minimized;
 };
 
+// Show commands reach the window, and the window reports them back: on the
+// screen only while shown and not minimised.
 TEST_F(LayerTest, ShowWindowCommandsReachTheWindow) {
     TRecordingForm form(nullptr);
+    EXPECT_FALSE(IsWindowVisible(form.Handle())) << "a window never shown";
+    EXPECT_FALSE(IsIconic(form.Handle()));
     const ShowCase cases[] = {
         {SW_SHOWNORMAL, true, false, false}, {SW_SHOWMAXIMIZED, true, true, false},
         {SW_RESTORE, true, false, false},    {SW_MINIMIZE, true, false, true},
@@ -188,8 +192,12 @@ TEST_F(LayerTest, ShowWindowCommandsReachTheWindow) {
         EXPECT_EQ(w->shown, c.shown);
         EXPECT_EQ(w->maximized, c.maximized);
         EXPECT_EQ(w->minimized, c.minimized);
+        EXPECT_EQ(IsWindowVisible(form.Handle()), c.shown);
+        EXPECT_EQ(IsIconic(form.Handle()), c.minimized);
     }
     EXPECT_FALSE(ShowWindow(nullptr, SW_SHOW));
+    EXPECT_FALSE(IsWindowVisible(nullptr));
+    EXPECT_FALSE(IsIconic(nullptr));
 }
 
 // ---- the graphics calls -----------------------------------------------------------

@@ -91,6 +91,7 @@ void NullBackend::HideWindow(TBackendWindow* w) {
 }
 
 bool NullBackend::IsShown(TBackendWindow* w) { return Of(w)->shown; }
+bool NullBackend::IsMinimized(TBackendWindow* w) { return Of(w)->minimized; }
 
 void NullBackend::MaximizeWindow(TBackendWindow* w) {
     calls.push_back("MaximizeWindow");

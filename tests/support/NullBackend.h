@@ -80,6 +80,7 @@ public:
     void ShowWindow(TBackendWindow* w) override;
     void HideWindow(TBackendWindow* w) override;
     bool IsShown(TBackendWindow* w) override;
+    bool IsMinimized(TBackendWindow* w) override;
     void MaximizeWindow(TBackendWindow* w) override;
     void MinimizeWindow(TBackendWindow* w) override;
     void RestoreWindow(TBackendWindow* w) override;
