@@ -337,7 +337,7 @@ int main(int argc, char** argv) {
         else if (a == "--load") load = std::strcmp(value, "all") == 0 ? int(std::thread::hardware_concurrency()) - 1 : std::atoi(value), ++i;
         else if (a == "--cases") cases = value, ++i;
         else if (a == "--idle") idle = std::atoi(value), ++i;
-        else if (a == "--demo") demo = value, ++i;
+        else if (a == "--demo") demo = fs::absolute(value).string(), ++i;  // it runs in the demo folder
         else {
             std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,1,12,24] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
             return 2;

@@ -72,6 +72,7 @@ GLState ReadGLState() {
     std::vector<double> enabled;
     for (GLenum c : capabilities) enabled.push_back(glIsEnabled(c));
     s.push_back({"enables", enabled});
+    s.push_back({"rasterizer discard", {double(glIsEnabled(GL_RASTERIZER_DISCARD))}});
     for (GLenum face : {GL_FRONT, GL_BACK}) {
         const std::string name = face == GL_FRONT ? "front " : "back ";
         s.push_back({name + "ambient", MaterialValues(face, GL_AMBIENT, 4)});
@@ -132,8 +133,10 @@ protected:
     }
 };
 
-// Recorded from a run that drew and showed every frame, the window shown
-// with its frames included (the client area as the form resource gives it).
+// Read back from the program as it was when it drew and swapped every frame,
+// shown or not (on SDL's offscreen driver: a client area of the form
+// resource's full size). The switch that drops the primitives of a frame
+// nobody sees is off again by then, as it always was.
 const GLState kExpected = {
     {"render mode", {7168}},
     {"matrix mode", {5888}},
@@ -198,6 +201,7 @@ const GLState kExpected = {
     {"light 7 specular", {0, 0, 0, 1}},
     {"light 7 spot cutoff and exponent", {180, 0}},
     {"enables", {1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0}},
+    {"rasterizer discard", {0}},
     {"front ambient", {1, 1, 1, 1}},
     {"front diffuse", {1, 1, 1, 1}},
     {"front specular", {0, 0, 0, 1}},
