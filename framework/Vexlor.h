@@ -8,6 +8,17 @@
 //
 // There is no render loop: whatever changes the view draws one complete frame
 // at once, in the handler that changed it.
+//
+// A frame asked for while the window is not on the screen (not shown yet,
+// hidden, minimised) is run in full but shows nothing: every command of it and
+// of DrawScene runs and changes the state as in a shown frame, with
+// primitives dropped before rasterisation (GL_RASTERIZER_DISCARD, where the
+// context has it: OpenGL 3.0 and later), and no buffers are swapped. The spin
+// goes on at its pace meanwhile, and the window is drawn again as soon as it
+// is back on the screen. For a viewer: DrawScene finds GL_RASTERIZER_DISCARD
+// enabled in such a frame (and must leave it so); selection and feedback mode
+// work in it as in any other frame, and a DrawFrame called in one of them is
+// left to it. IsWindowVisible and IsIconic tell whether the window is seen.
 #pragma once
 
 #include "Platform.h"
@@ -22,7 +33,8 @@ public:
     explicit TVexlor(TComponent* Owner, const TFormResource* Resource = nullptr);
     ~TVexlor() override;
 
-    // Renders one complete frame and shows it.
+    // Renders one complete frame and shows it; while the window is not on
+    // the screen, only its state changes happen (see above).
     virtual void DrawFrame();
     // Draws the scene's objects in model coordinates, with the camera and scene
     // transform on the model-view matrix and 2D texturing enabled.
@@ -101,6 +113,7 @@ protected:
 
 private:
     bool FHasGraphics = false;
+    bool FCanDiscardPrimitives = false;  // frames for a window off the screen draw nothing
 
     void HandleMouse(TMessage& Message);
     void MouseDown(TMessage& Message);

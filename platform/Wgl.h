@@ -70,6 +70,10 @@ VEXLOR_API bool wglMakeCurrent(HDC hDC, HGLRC hglrc);
 VEXLOR_API bool wglDeleteContext(HGLRC hglrc);
 
 VEXLOR_API bool ShowWindow(HWND hWnd, int nCmdShow);
+// Whether the window is shown (it may still be minimised).
+VEXLOR_API bool IsWindowVisible(HWND hWnd);
+// Whether the window is minimised.
+VEXLOR_API bool IsIconic(HWND hWnd);
 // Ends the message loop with the exit code.
 VEXLOR_API void PostQuitMessage(int nExitCode);
 

@@ -18,6 +18,7 @@
 #include "SdlBoxWindow.h"
 #include "SdlDisplayWatch.h"
 #include "SdlEvents.h"
+#include "SdlX11Frame.h"
 
 namespace vexlor {
 
@@ -29,6 +30,8 @@ struct TBackendWindow {
     // Maximise and restore requests the window manager has not acted on yet.
     int pendingRequests = 0;
     Uint32 requestedAt = 0;  // SDL ticks
+    // Where the window manager's word on the window's frame comes from.
+    TX11FrameSource frameSource = TX11FrameSource::Never;
 };
 
 struct TBackendContext {
@@ -156,7 +159,11 @@ public:
         auto* w = new TBackendWindow{sdl, request.owner, request.opengl, request.caption};
         SDL_SetWindowData(sdl, kRecordKey, w);
         FWindows.push_back(w);
-        if (FDriver == "x11") WatchX11Display(sdl);
+        if (FDriver == "x11") {
+            WatchX11Display(sdl);
+            // The answer comes while the program sets itself up.
+            w->frameSource = AskForX11Frame(sdl);
+        }
         return w;
     }
 
@@ -172,13 +179,21 @@ public:
     }
 
     void ShowWindow(TBackendWindow* w) override {
-        if (!Lost()) SDL_ShowWindow(w->sdl);
+        if (Lost()) return;
+        SDL_ShowWindow(w->sdl);
+        // SDL has waited for the window to be mapped; the new place and size
+        // the window manager gave it came before that, and SDL takes them in
+        // here, so they are what the program reads from now on.
+        if (FDriver == "x11") SDL_PumpEvents();
     }
     void HideWindow(TBackendWindow* w) override {
         if (!Lost()) SDL_HideWindow(w->sdl);
     }
     bool IsShown(TBackendWindow* w) override {
         return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0;
+    }
+    bool IsMinimized(TBackendWindow* w) override {
+        return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) != 0;
     }
     void MaximizeWindow(TBackendWindow* w) override {
         if (Lost()) return;
@@ -215,8 +230,17 @@ public:
         if (!Lost()) SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
 
-    void SetClientPosition(TBackendWindow* w, int left, int top) override {
-        if (!Lost()) SDL_SetWindowPosition(w->sdl, left, top);
+    // On X11 SDL's own calls wait for the window manager in loops of sleeps.
+    void PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) override {
+        if (Lost()) return;
+        const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
+        if (FDriver == "x11") {
+            MoveResizeX11Window(w->sdl, move, left, top, width, height);
+            return;
+        }
+        SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
+        const TFrameExtents f = FrameExtents(w);
+        if (move) SDL_SetWindowPosition(w->sdl, left + f.left, top + f.top);
     }
 
     TFrameExtents FrameExtents(TBackendWindow* w) override {
@@ -225,17 +249,24 @@ public:
         return f;
     }
 
-    bool WaitForFrame(TBackendWindow* w, int waitMs) override {
-        if (FDriver != "x11") return false;  // no frames drawn elsewhere
-        const Uint32 start = SDL_GetTicks();
-        for (;;) {
-            if (Lost()) return false;
-            const TFrameExtents f = FrameExtents(w);
-            if (f.top || f.left || f.bottom || f.right) return true;
-            if (SDL_GetTicks() - start > static_cast<Uint32>(waitMs)) return false;
-            SDL_PumpEvents();
-            SDL_Delay(5);
+    // Only an X11 window manager draws frames the program must allow for;
+    // elsewhere the compositor, or nothing, places the window.
+    bool FrameBeforeShowing(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
+        frame = {};
+        if (Lost() || FDriver != "x11") return true;
+        switch (w->frameSource) {
+        case TX11FrameSource::Asked: return WaitForX11Frame(w->sdl, waitMs, frame);
+        case TX11FrameSource::OnceMapped: return false;
+        case TX11FrameSource::NoWindowManager:
+        case TX11FrameSource::Never: return true;
         }
+        return true;
+    }
+
+    bool WaitForFrame(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
+        frame = {};
+        if (Lost() || FDriver != "x11" || !WaitForX11Frame(w->sdl, waitMs, frame)) return false;
+        return frame.top || frame.left || frame.bottom || frame.right;
     }
 
     void RequestSurface(const TSurfaceRequest& s) override {

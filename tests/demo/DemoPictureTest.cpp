@@ -25,6 +25,14 @@ struct Frame {
 
 class DemoPicture : public DemoFormFixture {
 protected:
+    // The window on the screen, where frames are drawn, with the spin stopped.
+    void SetUp() override {
+        DemoFormFixture::SetUp();
+        form->FTimer->SetEnabled(false);
+        form->Show();
+        Application->ProcessMessages();
+    }
+
     // A still view of the cube turned by the two angles.
     Frame Render(const char* name, float phi = 30, float theta = 25) {
         form->FTimer->SetEnabled(false);
