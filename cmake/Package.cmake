@@ -41,7 +41,9 @@ endif()
 # SDL opens libGL.so.1 when it makes the OpenGL context, at run time, where
 # dpkg-shlibdeps cannot see it; Mesa's drivers render where no other OpenGL
 # driver is installed.
-set(VEXLOR_GL_DEPENDS "libgl1, libgl1-mesa-dri")
+# The message box opens SDL_ttf and fontconfig by name the first time it is
+# shown, out of dpkg-shlibdeps' sight as well.
+set(VEXLOR_GL_DEPENDS "libgl1, libgl1-mesa-dri, libsdl2-ttf-2.0-0, libfontconfig1")
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "${VEXLOR_GL_DEPENDS}, fonts-dejavu-core")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "interactive OpenGL viewer of a textured, lit cube
 The Vexlor demo shows a spinning cube with a picture on its faces, lit by
@@ -79,7 +81,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvexlor-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # What the CMake package and vexlor.pc ask for when a viewer is built.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libsdl2-dev, libsdl2-ttf-dev, libfontconfig-dev, libx11-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev")
+    "libsdl2-dev, libsdl2-ttf-2.0-0, libfontconfig1, libx11-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
 if(VEXLOR_SHARED)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)

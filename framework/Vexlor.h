@@ -10,15 +10,14 @@
 // at once, in the handler that changed it.
 //
 // A frame asked for while the window is not on the screen (not shown yet,
-// hidden, minimised) is run in full but shows nothing: every command of it and
-// of DrawScene runs and changes the state as in a shown frame, with
-// primitives dropped before rasterisation (GL_RASTERIZER_DISCARD, where the
-// context has it: OpenGL 3.0 and later), and no buffers are swapped. The spin
-// goes on at its pace meanwhile, and the window is drawn again as soon as it
-// is back on the screen. For a viewer: DrawScene finds GL_RASTERIZER_DISCARD
-// enabled in such a frame (and must leave it so); selection and feedback mode
-// work in it as in any other frame, and a DrawFrame called in one of them is
-// left to it. IsWindowVisible and IsIconic tell whether the window is seen.
+// hidden, minimised) draws nothing: it sets the clear colour, the camera on the
+// model-view matrix and the texturing switch as a shown frame does (later
+// set-ups build on them: lights are placed through the matrix the last frame
+// left), but calls no DrawScene and swaps nothing. The spin goes on at its
+// pace meanwhile, and the window is drawn again as soon as it is back on the
+// screen. For a viewer: DrawScene runs only for frames on the screen, so
+// state it leaves behind for later set-ups (a matrix not popped) comes from
+// those alone. IsWindowVisible and IsIconic tell whether the window is seen.
 #pragma once
 
 #include "Platform.h"
@@ -113,7 +112,6 @@ protected:
 
 private:
     bool FHasGraphics = false;
-    bool FCanDiscardPrimitives = false;  // frames for a window off the screen draw nothing
 
     void HandleMouse(TMessage& Message);
     void MouseDown(TMessage& Message);

@@ -14,14 +14,13 @@
 // window that stays.
 #include "SdlBoxWindow.h"
 
-#include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "FallbackFont.h"
+#include "SdlBoxLibraries.h"
 #include "SdlX11.h"
 
 namespace vexlor {
@@ -52,26 +51,26 @@ constexpr TRgb kGlyph{0xFF, 0xFF, 0xFF};
 // A configuration of our own is loaded and dropped again, so nothing of
 // fontconfig stays behind the box.
 std::string FindSansSerifFont(TPlatformError& error) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = BoxLibraries().FcInitLoadConfigAndFonts();
     if (!config) {
         error = {TPlatformFailure::NoFontConfiguration, ""};
         return {};
     }
     std::string file;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=pl"));
+    FcPattern* pattern = BoxLibraries().FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=pl"));
     if (pattern) {
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
+        BoxLibraries().FcConfigSubstitute(config, pattern, FcMatchPattern);
+        BoxLibraries().FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        if (FcPattern* match = BoxLibraries().FcFontMatch(config, pattern, &result)) {
             FcChar8* path = nullptr;
-            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+            if (BoxLibraries().FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
                 file = reinterpret_cast<const char*>(path);
-            FcPatternDestroy(match);
+            BoxLibraries().FcPatternDestroy(match);
         }
-        FcPatternDestroy(pattern);
+        BoxLibraries().FcPatternDestroy(pattern);
     }
-    FcConfigDestroy(config);
+    BoxLibraries().FcConfigDestroy(config);
     if (file.empty()) error = {TPlatformFailure::NoSansSerifFont, ""};
     return file;
 }
@@ -79,7 +78,7 @@ std::string FindSansSerifFont(TPlatformError& error) {
 int TextWidth(TTF_Font* font, std::string_view text) {
     if (text.empty()) return 0;
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
+    return BoxLibraries().TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
 }
 
 int AverageCharacterWidth(TTF_Font* font) {
@@ -145,17 +144,18 @@ bool InStopGlyph(double x, double y) {
 struct TSdlBoxWindow::TSubsystems {
     bool video = false, ttf = false;
     ~TSubsystems() {
-        if (ttf) TTF_Quit();
+        if (ttf) BoxLibraries().TTF_Quit();
         if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
 
 void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { BoxLibraries().TTF_CloseFont(f); }
 
 std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
                                                    TPlatformError& error, SDL_Window* owner) {
+    if (!OpenBoxLibraries(error)) return nullptr;
     std::unique_ptr<TSdlBoxWindow> box(new TSdlBoxWindow);
     box->FContent = content;
     box->FSubsystems = std::make_unique<TSubsystems>();
@@ -166,7 +166,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
         return nullptr;
     }
     box->FSubsystems->video = true;
-    if (TTF_Init() != 0) {
+    if (BoxLibraries().TTF_Init() != 0) {
         error = {TPlatformFailure::FontLibrary, std::string("(") + TTF_GetError() + ")"};
         return nullptr;
     }
@@ -176,10 +176,10 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     // layer's own font.
     TPlatformError fontError;
     const std::string fontFile = FindSansSerifFont(fontError);
-    if (!fontFile.empty()) box->FFont.reset(TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
+    if (!fontFile.empty()) box->FFont.reset(BoxLibraries().TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
     if (!box->FFont) {
         SDL_RWops* data = SDL_RWFromConstMem(FallbackFontData(), static_cast<int>(FallbackFontSize()));
-        box->FFont.reset(TTF_OpenFontDPIRW(data, 1, kFontPoints, kScreenDpi, kScreenDpi));
+        box->FFont.reset(BoxLibraries().TTF_OpenFontDPIRW(data, 1, kFontPoints, kScreenDpi, kScreenDpi));
     }
     if (!box->FFont) {
         const std::string tried = fontFile.empty() ? fontError.Message() : fontFile;
@@ -206,7 +206,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     const int maxTextWidth = std::clamp(kWrapCharacters * AverageCharacterWidth(font), 1,
                                         std::min(kMaxTextWidth, std::max(1, screen.W - 2 * kScreenEdge)));
     box->FLayout = LayOutBox(
-        content, [font](std::string_view text) { return TextWidth(font, text); }, TTF_FontLineSkip(font),
+        content, [font](std::string_view text) { return TextWidth(font, text); }, BoxLibraries().TTF_FontLineSkip(font),
         maxTextWidth);
 
     box->FCanvas.reset(SDL_CreateRGBSurfaceWithFormat(0, box->FLayout.Width, box->FLayout.Height, 32,
@@ -365,13 +365,13 @@ void TSdlBoxWindow::PaintButton() {
     Fill(FCanvas.get(), b, kButtonFrame);
     Fill(FCanvas.get(), {b.X + 1, b.Y + 1, b.W - 2, b.H - 2}, FButtonPressed ? kButtonPressedFace : kButtonFace);
     const int labelWidth = TextWidth(FFont.get(), FContent.Button);
-    PaintText(FContent.Button, b.X + (b.W - labelWidth) / 2, b.Y + (b.H - TTF_FontHeight(FFont.get())) / 2);
+    PaintText(FContent.Button, b.X + (b.W - labelWidth) / 2, b.Y + (b.H - BoxLibraries().TTF_FontHeight(FFont.get())) / 2);
 }
 
 void TSdlBoxWindow::PaintText(const std::string& text, int x, int y) {
     if (text.empty()) return;  // SDL_ttf refuses to render nothing
     const SDL_Color colour{kTextColour.r, kTextColour.g, kTextColour.b, 0xFF};
-    std::unique_ptr<SDL_Surface, TSdlDeleter> rendered(TTF_RenderUTF8_Blended(FFont.get(), text.c_str(), colour));
+    std::unique_ptr<SDL_Surface, TSdlDeleter> rendered(BoxLibraries().TTF_RenderUTF8_Blended(FFont.get(), text.c_str(), colour));
     if (!rendered) return;
     SDL_Rect at{x, y, rendered->w, rendered->h};
     SDL_BlitSurface(rendered.get(), nullptr, FCanvas.get(), &at);

@@ -33,7 +33,7 @@ TEST_F(FormFixture, ConstructionLeavesTheDefaultsAndTheVersionCaption) {
     EXPECT_EQ(form->FTimer->Interval(), 10u);
     EXPECT_EQ(form->KolorTla(), 0);
     EXPECT_FALSE(form->GetMgla());
-    EXPECT_EQ(form->frames, 0) << "construction draws no frame";
+    EXPECT_EQ(constructionFrames, 0) << "construction draws no frame";
 }
 
 TEST_F(FormFixture, TheSurfaceIsDoubleBufferedRgbWithADepthBuffer) {
@@ -381,9 +381,9 @@ TEST_F(FormFixture, EscapeClosesTheMainForm) {
 
 // ---- frames while the window is off the screen -------------------------------
 
-// Frames asked for while the window is hidden run in full, so that the state
-// they leave is a shown frame's, and the spin keeps its pace; but nothing is
-// cleared, drawn or swapped. Back on the screen it is drawn at once.
+// Frames asked for while the window is hidden leave a shown frame's camera and
+// clear colour, and the spin keeps its pace; but nothing is cleared, drawn or
+// swapped. Back on the screen it is drawn at once.
 TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps) {
     ShowForm();
     form->SetKolorTla(0x0000FF);  // red
@@ -396,7 +396,7 @@ TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps
     form->SetKolorTla(0x00FF00);  // green
     form->StartRotation(10, 1, 0);
     for (int i = 0; i < 5; ++i) form->TimerTick(form->FTimer);
-    EXPECT_EQ(form->frames, frames + 6) << "every frame draws its scene";
+    EXPECT_EQ(form->frames, frames) << "no scene is drawn";
     EXPECT_EQ(GetFloats4(GL_COLOR_CLEAR_VALUE), (std::array<GLfloat, 4>{0, 1, 0, 0}));
     EXPECT_FLOAT_EQ(form->FPhi, 5) << "the spin keeps its pace";
     GLdouble m[16];
@@ -407,7 +407,7 @@ TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps
     EXPECT_EQ(still.r, 255) << "nothing cleared";
     EXPECT_EQ(still.g, 0);
     EXPECT_EQ(SwapsSoFar(), swaps) << "nothing swapped";
-    EXPECT_FALSE(Enabled(GL_RASTERIZER_DISCARD)) << "between frames the context draws as always";
+    EXPECT_FALSE(Enabled(GL_TEXTURE_2D)) << "texturing off between frames, as always";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     form->FTimer->SetEnabled(false);
@@ -415,49 +415,6 @@ TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps
     Application->ProcessMessages();
     EXPECT_GT(SwapsSoFar(), swaps) << "shown again, the window is drawn at once";
     EXPECT_EQ(PixelAt(1, 1).g, 255);
-}
-
-// A viewer that picks with selection mode in its scene finds its object
-// whether the window is on the screen or not: nothing but rasterisation is
-// left out of a frame nobody sees.
-class TPickingForm : public TTestForm {
-public:
-    using TTestForm::TTestForm;
-    void DrawScene() override {
-        TTestForm::DrawScene();
-        glSelectBuffer(kHits, hitBuffer);
-        glRenderMode(GL_SELECT);
-        glInitNames();
-        glPushName(7);
-        glBegin(GL_QUADS);
-        glVertex3f(-1, -1, 0);
-        glVertex3f(1, -1, 0);
-        glVertex3f(1, 1, 0);
-        glVertex3f(-1, 1, 0);
-        glEnd();
-        hits.push_back(glRenderMode(GL_RENDER));
-    }
-    static constexpr int kHits = 16;
-    GLuint hitBuffer[kHits] = {};
-    std::vector<GLint> hits;
-};
-
-TEST(PickingViewer, FindsItsObjectInShownAndUnseenFramesAlike) {
-    TApplication application;
-    BoxRecorder boxes;
-    TPickingForm form(nullptr);
-    form.DrawFrame();
-    form.Show();
-    Application->ProcessMessages();
-    form.hits.clear();
-    form.DrawFrame();
-    EXPECT_EQ(form.hitBuffer[3], 7u) << "the hit names the object";
-    std::fill(std::begin(form.hitBuffer), std::end(form.hitBuffer), 0);
-    ShowWindow(form.Handle(), SW_HIDE);
-    form.DrawFrame();
-    EXPECT_EQ(form.hits, (std::vector<GLint>{1, 1}));
-    EXPECT_EQ(form.hitBuffer[3], 7u) << "the unseen frame's hit, in the viewer's own buffer";
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {

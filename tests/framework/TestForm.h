@@ -61,13 +61,14 @@ public:
     using TVexlor::TimerTick;
 };
 
-// One fresh application and form per test, current and ready; boxes are
-// caught.
+// One fresh application and form per test, current, on the screen (frames
+// of a window off the screen draw no scene) and ready; boxes are caught.
 class FormFixture : public testing::Test {
 protected:
     void SetUp() override {
         form = std::make_unique<TTestForm>(nullptr);
-        form->frames = 0;
+        constructionFrames = form->frames;
+        ShowForm();
     }
     void TearDown() override { form.reset(); }
     void Send(TMessage m) { form->WndProc(m); }
@@ -83,4 +84,5 @@ protected:
     TApplication application;  // first in, last out
     vexlor_test::BoxRecorder boxes;
     std::unique_ptr<TTestForm> form;
+    int constructionFrames = 0;  // scenes the construction drew
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,7 @@ struct TShot {
 
 class SdlBoxWindowTest : public testing::Test {
 protected:
+    static inline int boxesOpened = 0;  // in this run of the program
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -63,6 +65,7 @@ protected:
 
     static std::unique_ptr<TSdlBoxWindow> OpenBox(const TBoxContent& content,
                                                   std::optional<TBoxRect> owner = std::nullopt) {
+        ++boxesOpened;
         vexlor::TPlatformError error;
         std::unique_ptr<TSdlBoxWindow> box = TSdlBoxWindow::Open(content, owner, error);
         EXPECT_TRUE(box) << error.Message();
@@ -83,6 +86,24 @@ protected:
         return closed;
     }
 };
+
+bool Loaded(const char* library) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+}
+
+// A program that shows no box does not load the box's font libraries; the
+// first box does.
+TEST_F(SdlBoxWindowTest, TheFontLibrariesComeWithTheFirstBox) {
+    const char* const libraries[] = {"libSDL2_ttf-2.0.so.0", "libfontconfig.so.1", "libfreetype.so.6"};
+    // Run alone, as ctest runs each test, the program has shown no box yet.
+    if (boxesOpened > 0) GTEST_SKIP() << "an earlier test of this run opened a box";
+    for (const char* library : libraries) EXPECT_FALSE(Loaded(library)) << library << " before any box";
+    auto box = OpenBox({"TVexlor", "Tekst", TBoxIcon::Information});
+    ASSERT_TRUE(box);
+    for (const char* library : libraries) EXPECT_TRUE(Loaded(library)) << library;
+}
 
 TEST_F(SdlBoxWindowTest, ShowsTitleLinesAndButtonOfTheHelpBox) {
     auto box = OpenBox({"TVexlor", kHelpText, TBoxIcon::Information});
