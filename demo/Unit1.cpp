@@ -260,6 +260,9 @@ int SayDisplayFailure() {
 // the user first. The application lives on this function's stack, so nothing
 // of the window system is left for static destructors.
 int ProgramEntry() {
+    // The picture is read while the window system starts and the window is
+    // made; the form's construction takes it from there.
+    PrefetchTexture(vexlor::PicturePath());
     TApplication application;
     try {
         try {

@@ -1,6 +1,7 @@
 // Teksturowanie.cpp: choice of reader and the one failure path.
 #include "Teksturowanie.h"
 
+#include <future>
 #include <new>
 #include <optional>
 
@@ -60,8 +61,38 @@ std::variant<Picture, Refusal> ReadPictureFile(const std::string& path) {
 
 }  // namespace texture
 
+namespace {
+
+// The reading PrefetchTexture started, for the LoadTexture that asks for it.
+struct TPrefetch {
+    AnsiString fileName;
+    std::future<std::variant<texture::Picture, texture::Refusal>> result;
+};
+
+std::optional<TPrefetch>& Prefetched() {
+    static std::optional<TPrefetch> prefetched;
+    return prefetched;
+}
+
+std::variant<texture::Picture, texture::Refusal> Read(const AnsiString& fileName) {
+    std::optional<TPrefetch>& prefetched = Prefetched();
+    if (prefetched && prefetched->fileName == fileName) {
+        auto result = prefetched->result.get();
+        prefetched.reset();
+        return result;
+    }
+    return texture::ReadPictureFile(fileName);
+}
+
+}  // namespace
+
+void PrefetchTexture(AnsiString FileName) {
+    // ReadPictureFile never throws, so the thread always gives a result.
+    Prefetched() = TPrefetch{FileName, std::async(std::launch::async, texture::ReadPictureFile, FileName)};
+}
+
 unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
-    auto result = texture::ReadPictureFile(FileName);
+    auto result = Read(FileName);
     if (auto* picture = std::get_if<texture::Picture>(&result)) {
         Width = picture->width;
         Height = picture->height;

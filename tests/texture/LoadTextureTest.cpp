@@ -261,3 +261,39 @@ TEST_F(LoadTextureTest, RelativePathIsResolvedAndReportedAsPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture read ahead on another thread is the one LoadTexture gives, read
+// once: gone from the disk by the time it is asked for, it still loads. A
+// failure is reported by LoadTexture as always, and another name is read as
+// if nothing had been read ahead.
+TEST_F(LoadTextureTest, APictureReadAheadIsTheOneLoadTextureGives) {
+    const std::string picture = dir.Write("ahead.bmp", bmp);
+    const std::string other = dir.Write("other.jpg", jpeg);
+    const std::string missing = (std::filesystem::path(picture).parent_path() / "missing.bmp").string();
+
+    PrefetchTexture(picture);
+    // Six pixels are read in microseconds; the file goes well after that.
+    usleep(200000);
+    std::filesystem::remove(picture);
+    Result r = Load(picture);
+    ASSERT_NE(r.pixels, nullptr) << "read again instead of taken from the reading ahead";
+    EXPECT_EQ(r.width, 3);
+    EXPECT_EQ(r.height, 2);
+    EXPECT_EQ(r.pixels[0], 0xFF0000FFu) << "red, opaque";
+    EXPECT_TRUE(r.messages.empty());
+
+    // Taken once: asked for again, the file is read, and it is gone.
+    ExpectFailure(Load(picture), picture);
+
+    PrefetchTexture(missing);
+    ExpectFailure(Load(missing), missing);
+
+    PrefetchTexture(missing);
+    const Result second = Load(other);
+    ASSERT_NE(second.pixels, nullptr);
+    EXPECT_EQ(second.width, 5);
+}
+
+}  // namespace
