@@ -76,7 +76,7 @@ public:
     /// @param[in] Resource The design-time properties, read during the call only; may be null.
     /// @errors Throws std::logic_error when no TApplication exists.
     explicit TForm(TComponent* AOwner, const TFormResource* Resource = nullptr);
-    /// @brief Destroys the window; the owned components (timers) go first.
+    /// @brief Destroys the window, then the components the form owns (its timers).
     ~TForm() override;
 
     /// @brief The platform's own handling of a window message.

@@ -96,7 +96,8 @@ constexpr UINT WM_MBUTTONUP = 0x0208;     ///< The middle button was let go.
 constexpr UINT WM_MBUTTONDBLCLK = 0x0209; ///< A double click of the middle button.
 /// The wheel turned: the high word of WParam the signed delta, positive away from the user.
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
-/// The user is dragging a border; the client size is read at the moment it arrives.
+/// A border is being dragged. The layer itself sends WM_SIZE for each step of a
+/// resize instead; TVexlor handles both alike.
 constexpr UINT WM_SIZING = 0x0214;
 
 // WM_SIZE kinds (WParam).

@@ -9,10 +9,13 @@ fails on:
   macros and other global names of an undocumented file;
 - a name with no text at all in doxygen's XML: enumerators above all, for which
   doxygen 1.9 warns nothing.
+Then it builds the docs target with the README's command, as printed, and
+looks for the HTML where the README says it lies.
 
-    reference.py DOXYGEN DOXYFILE HEADER...
+    reference.py DOXYGEN DOXYFILE README BINARY_DIR HEADER...
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -68,6 +71,9 @@ def undescribed_names(xml_dir):
             if location is None or location.get("file") == "[generated]":
                 continue
             name = definition.findtext("compoundname")
+            # The guides beside the headers are pages, not names.
+            if definition.get("kind") == "file" and name.endswith(".md"):
+                continue
             if not described(definition):
                 missing.append(f"{definition.get('kind')} {name}")
             for member in definition.iter("memberdef"):
@@ -96,10 +102,35 @@ def documented_files(xml_dir):
     return names
 
 
+def build_as_the_readme_says(readme, binary_dir):
+    """Runs the README's docs command in a folder where build is the build tree."""
+    with open(readme, encoding="utf-8") as f:
+        text = f.read()
+    command = re.search(r"`(cmake --build build --target docs)`", text)
+    if not command:
+        return ["the README does not say how to build the reference (cmake --build build --target docs)"]
+    page = re.search(r"`(build/docs/html/index\.html)`", text)
+    if not page:
+        return ["the README does not say where the reference lies (build/docs/html/index.html)"]
+    with tempfile.TemporaryDirectory() as top:
+        os.symlink(os.path.abspath(binary_dir), os.path.join(top, "build"))
+        done = subprocess.run(command.group(1), shell=True, cwd=top, text=True, capture_output=True)
+        output = done.stdout + done.stderr
+        if done.returncode != 0:
+            return [f"'{command.group(1)}' failed:\n{output}"]
+        if "warning:" in output:
+            return [f"'{command.group(1)}' printed warnings:\n{output}"]
+        for name in (page.group(1), "build/docs/html/classvexlor_1_1TVexlor.html"):
+            if not os.path.isfile(os.path.join(top, name)):
+                return [f"'{command.group(1)}' made no {name}"]
+    return []
+
+
 def main():
-    if len(sys.argv) < 4:
+    if len(sys.argv) < 6:
         sys.exit(__doc__)
-    doxygen, doxyfile, headers = sys.argv[1], sys.argv[2], sys.argv[3:]
+    doxygen, doxyfile, readme, binary_dir = sys.argv[1:5]
+    headers = sys.argv[5:]
     failures = []
     with tempfile.TemporaryDirectory() as out:
         warnings = run_doxygen(doxygen, doxyfile, out)
@@ -113,6 +144,7 @@ def main():
         missing = undescribed_names(xml_dir)
         if missing:
             failures.append("names without a description:\n  " + "\n  ".join(missing))
+    failures += build_as_the_readme_says(readme, binary_dir)
     if failures:
         print("FAIL: the reference is incomplete", file=sys.stderr)
         for failure in failures:
