@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "Camera.h"
 #include "Teksturowanie.h"
 
 using namespace vexlor;
@@ -38,10 +39,18 @@ const GLfloat kLight4Specular[4] = {1, 1, 1, 1};
 const GLfloat kLight4Position[4] = {0, -10, 10, 1};
 
 constexpr double kAmbientStep = 0.01;
+// An arrow key moves the scene as far as 7.5 pixels of a right drag.
+constexpr double kArrowStep = 0.1;
+// The spin Q starts when nothing was spinning: the one of start-up.
+constexpr float kStartSpeedPhi = 10, kStartSpeedTheta = 1, kStartDamping = 0;
 
 const char* const kHelpText =
     "\n\n+/- - Jasność światła otoczenia\nstrzałki - ruch obiektu\n\nQ - Animacja\nB - Alpha blending\n"
-    "A - Antyaliasingm - Mgła\nN - Nieruchomy pokój";
+    "A - Antyaliasing\nM - Mgła\nN - Nieruchomy pokój";
+
+// "+" is the shifted character of its key on many layouts (Shift and "="
+// on a US or Polish keyboard): typed so, it is still the plus key.
+bool IsTypedPlus(WORD key, TShiftState shift) { return key == VK_OEM_PLUS && shift == (TShiftState() << ssShift); }
 
 void Toggle(GLenum capability) {
     if (glIsEnabled(capability)) glDisable(capability);
@@ -99,7 +108,7 @@ TForm1::TForm1(TComponent* Owner, const TFormResource& Resource) : TVexlor(Owner
 // drag-started spin keeps its speed too), then the picture: the working
 // directory's unless the command line named one.
 void TForm1::StartSpinAndTexture() {
-    StartRotation(10, 1, 0);
+    StartRotation(kStartSpeedPhi, kStartSpeedTheta, kStartDamping);
     if (HasGraphics()) glEnable(GL_TEXTURE_2D);
     int width = 0, height = 0;
     unsigned int* pixels = LoadTexture(vexlor::PicturePath(), width, height);
@@ -169,19 +178,27 @@ void TForm1::SetupSpotLight4() {
 // ---- keys and the help box ----------------------------------------------------
 
 void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
-    // With any key or button held no key has a command; the frame is drawn all
-    // the same. Without a rendering context there is nothing to switch.
-    if (Shift.Empty() && HasGraphics()) {
+    // With any key or button held no key has a command (but "+" typed with
+    // Shift); the frame is drawn all the same. Without a rendering context
+    // there is nothing to switch.
+    if ((Shift.Empty() || IsTypedPlus(Key, Shift)) && HasGraphics()) {
         if (Key >= '0' && Key <= '7') {
             Toggle(GL_LIGHT0 + (Key - '0'));
         } else {
             switch (Key) {
             case VK_OEM_PLUS:
+            case VK_ADD:
                 SetNatezenieSwiatlaOtoczenia(static_cast<float>(FNatezenieSwiatlaOtoczenia + kAmbientStep));
                 break;
             case VK_OEM_MINUS:
+            case VK_SUBTRACT:
                 SetNatezenieSwiatlaOtoczenia(static_cast<float>(FNatezenieSwiatlaOtoczenia - kAmbientStep));
                 break;
+            case VK_LEFT: MoveScene(-kArrowStep, 0); break;
+            case VK_RIGHT: MoveScene(kArrowStep, 0); break;
+            case VK_UP: MoveScene(0, kArrowStep); break;
+            case VK_DOWN: MoveScene(0, -kArrowStep); break;
+            case 'Q': ToggleAnimation(); break;
             case 'A':
                 // The point setting alone decides; the three always switch together.
                 if (glIsEnabled(GL_POINT_SMOOTH)) {
@@ -203,6 +220,22 @@ void TForm1::FormKeyDown(TObject* /*Sender*/, WORD& Key, TShiftState Shift) {
         }
     }
     DrawFrame();
+}
+
+// As a right drag moves the scene and its release keeps the move: the
+// committed offset takes it, and the camera caption shows it.
+void TForm1::MoveScene(double DX, double DY) {
+    FX = StoredSum(FX, DX);
+    FY = StoredSum(FY, DY);
+    if (FShowInfo) ShowCameraInfo();
+}
+
+// Stopping keeps the speeds, so that the next Q resumes the same spin; with
+// nothing to resume (a click stopped the spin) the start-up spin begins.
+void TForm1::ToggleAnimation() {
+    if (FTimer->Enabled()) FTimer->SetEnabled(false);
+    else if (FSpeedPhi != 0 || FSpeedTheta != 0) FTimer->SetEnabled(true);
+    else StartRotation(kStartSpeedPhi, kStartSpeedTheta, kStartDamping);
 }
 
 void TForm1::ShowAbout() {

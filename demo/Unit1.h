@@ -25,6 +25,9 @@ public:
 
 private:
     void StartSpinAndTexture();
+    // The arrow keys and Q.
+    void MoveScene(double DX, double DY);
+    void ToggleAnimation();
 };
 
 extern TForm1* Form1;

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace vexlor {
@@ -31,6 +32,46 @@ std::string GLUText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+GLint RenderMode() {
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    return mode;
+}
+
+// Whether the context can drop every primitive before rasterisation, clears
+// included (OpenGL 3.0, or the transform feedback extensions before it).
+bool CanDiscardPrimitives() {
+    if (std::atoi(GLText(GL_VERSION).c_str()) >= 3) return true;
+    const std::string extensions = " " + GLText(GL_EXTENSIONS) + " ";
+    return extensions.find(" GL_EXT_transform_feedback ") != std::string::npos ||
+           extensions.find(" GL_NV_transform_feedback ") != std::string::npos;
+}
+
+// A frame for a window that is not on the screen runs every command as a
+// shown frame does, so that it leaves the same state behind (the matrix the
+// next lighting set-up places the lights through, whatever the scene sets),
+// but with primitives dropped before rasterisation: nothing is cleared or
+// drawn. (Selection mode would do the same in OpenGL 1.1 terms, but Mesa
+// runs it through a second vertex pipeline that compiles shaders of its own,
+// uncached: slower than drawing.) Without the switch the frame is drawn into
+// the back buffer, which nobody sees either. A frame asked for in selection
+// or feedback mode (a viewer picking, a test capturing) is left as it is.
+class TUnseenFrame {
+public:
+    TUnseenFrame(bool unseen, bool canDiscard)
+        : FActive(unseen && canDiscard && RenderMode() == GL_RENDER && !glIsEnabled(GL_RASTERIZER_DISCARD)) {
+        if (FActive) glEnable(GL_RASTERIZER_DISCARD);
+    }
+    ~TUnseenFrame() {
+        if (FActive) glDisable(GL_RASTERIZER_DISCARD);
+    }
+    TUnseenFrame(const TUnseenFrame&) = delete;
+    TUnseenFrame& operator=(const TUnseenFrame&) = delete;
+
+private:
+    const bool FActive;
+};
+
 }  // namespace
 
 // ---- construction and destruction --------------------------------------------
@@ -49,6 +90,7 @@ TVexlor::TVexlor(TComponent* Owner, const TFormResource* Resource) : TForm(Owner
     if (!FRenderContext) ShowMessage("Nie udało się pobrać uchwytu kontekstu grafiki");
     FHasGraphics = wglMakeCurrent(FDeviceContext, FRenderContext);
     if (!FHasGraphics) ShowMessage("Inicjacja grafiki OpenGL nie powiodła się");
+    FCanDiscardPrimitives = FHasGraphics && CanDiscardPrimitives();
 
     SetupView();
     SetCaption("Vexlor, OpenGL " + (FHasGraphics ? GLText(GL_VERSION) : std::string()));
@@ -146,6 +188,8 @@ void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor"
 
 void TVexlor::DrawFrame() {
     if (!FHasGraphics) return;
+    const bool onScreen = IsWindowVisible(Handle()) && !IsIconic(Handle());
+    const TUnseenFrame unseen(!onScreen, FCanDiscardPrimitives);
     glClearColor(ColorComponent(FKolorTla, 0), ColorComponent(FKolorTla, 1), ColorComponent(FKolorTla, 2), 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -171,8 +215,12 @@ void TVexlor::DrawFrame() {
         glColor3ub(100, 100, 255);
         DrawAxes(1);
     }
-    glFlush();
-    SwapBuffers(FDeviceContext);
+    // A frame nobody sees has nothing to flush; flushing would only wake the
+    // renderer's threads, a hundred times a second while the spin runs.
+    if (onScreen) {
+        glFlush();
+        SwapBuffers(FDeviceContext);
+    }
 }
 
 void TVexlor::SetupLighting() {

@@ -13,6 +13,17 @@
 /// Units throughout: angles in degrees, distances and translations in scene
 /// units (the units of DrawScene's vertices), mouse positions in client-area
 /// pixels, times in milliseconds. docs/viewer.md walks through writing a viewer.
+///
+/// A frame asked for while the window is not on the screen (not shown yet,
+/// hidden, minimised) is run in full but shows nothing: every command of it and
+/// of DrawScene runs and changes the state as in a shown frame, with
+/// primitives dropped before rasterisation (GL_RASTERIZER_DISCARD, where the
+/// context has it: OpenGL 3.0 and later), and no buffers are swapped. The spin
+/// goes on at its pace meanwhile, and the window is drawn again as soon as it
+/// is back on the screen. For a viewer: DrawScene finds GL_RASTERIZER_DISCARD
+/// enabled in such a frame (and must leave it so); selection and feedback mode
+/// work in it as in any other frame, and a DrawFrame called in one of them is
+/// left to it. IsWindowVisible and IsIconic tell whether the window is seen.
 #pragma once
 
 #include "Platform.h"
@@ -82,6 +93,8 @@ public:
     /// FDragX, FY + FDragY, 0), rotates by FPhi + FDragPhi about y and by FTheta +
     /// FDragTheta about x; enables GL_TEXTURE_2D, calls DrawScene, disables
     /// GL_TEXTURE_2D; draws the model axes if FShowAxes; flushes and swaps.
+    /// While the window is not on the screen only the state changes happen:
+    /// nothing is rasterised, flushed or swapped (see Vexlor.h).
     ///
     /// Everything that changes the view calls it at once: paint and size
     /// messages, mouse moves of a drag, the wheel, each tick of a spin, the
@@ -360,6 +373,7 @@ protected:
 
 private:
     bool FHasGraphics = false;
+    bool FCanDiscardPrimitives = false;  // frames for a window off the screen draw nothing
 
     void HandleMouse(TMessage& Message);
     void MouseDown(TMessage& Message);

@@ -72,6 +72,7 @@ public:
     virtual void ShowWindow(TBackendWindow* w) = 0;
     virtual void HideWindow(TBackendWindow* w) = 0;
     virtual bool IsShown(TBackendWindow* w) = 0;
+    virtual bool IsMinimized(TBackendWindow* w) = 0;
     virtual void MaximizeWindow(TBackendWindow* w) = 0;
     virtual void MinimizeWindow(TBackendWindow* w) = 0;
     virtual void RestoreWindow(TBackendWindow* w) = 0;
@@ -82,12 +83,20 @@ public:
     virtual void ClientPosition(TBackendWindow* w, int& left, int& top) = 0;
     virtual void ClientSize(TBackendWindow* w, int& width, int& height) = 0;
     virtual void SetClientSize(TBackendWindow* w, int width, int height) = 0;
-    virtual void SetClientPosition(TBackendWindow* w, int left, int top) = 0;
+    // Puts the top-left corner of the window's frame at left, top (both
+    // kUndefinedPosition: where it is) and sizes its client area, in one
+    // request.
+    virtual void PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) = 0;
     // The frame the window manager drew around the window; all zero without one.
     virtual TFrameExtents FrameExtents(TBackendWindow* w) = 0;
+    // The frame the window manager will draw around the window once shown, as
+    // it says before the window is shown (waiting up to waitMs for its
+    // answer); all zero when none will be drawn. False when it says only once
+    // the window is shown (WaitForFrame).
+    virtual bool FrameBeforeShowing(TBackendWindow* w, int waitMs, TFrameExtents& frame) = 0;
     // Waits up to waitMs for the window manager to report the frame of a window
-    // just shown; false when none is reported (no window manager draws one).
-    virtual bool WaitForFrame(TBackendWindow* w, int waitMs) = 0;
+    // just shown; false when none is reported.
+    virtual bool WaitForFrame(TBackendWindow* w, int waitMs, TFrameExtents& frame) = 0;
 
     // The surface the next OpenGL window is created with.
     virtual void RequestSurface(const TSurfaceRequest& request) = 0;

@@ -160,4 +160,13 @@ TBoxRect PlaceBox(int width, int height, std::optional<TBoxRect> owner, TBoxRect
             KeepOnScreen(CentredStart(around.Y, around.H, height), height, screen.Y, screen.H), width, height};
 }
 
+TBoxRect ScreenNow(TBoxRect display, std::optional<TBoxRect> current) {
+    if (!current || current->W <= 0 || current->H <= 0) return display;
+    const int left = std::max(display.X, current->X), top = std::max(display.Y, current->Y);
+    const int right = std::min(display.X + display.W, current->X + current->W);
+    const int bottom = std::min(display.Y + display.H, current->Y + current->H);
+    if (right <= left || bottom <= top) return *current;
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace vexlor

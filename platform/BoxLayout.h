@@ -62,4 +62,10 @@ TBoxLayout LayOutBox(const TBoxContent& content, const std::function<int(std::st
 // top-left corner kept on it when the box is larger than the screen).
 TBoxRect PlaceBox(int width, int height, std::optional<TBoxRect> owner, TBoxRect screen);
 
+// The screen a box is kept on: the display as the window system described it
+// (which may be out of date once the screen has changed size) cut to the
+// screen as it is now, when that is known; the screen as it is now when the
+// two do not meet.
+TBoxRect ScreenNow(TBoxRect display, std::optional<TBoxRect> current);
+
 }  // namespace vexlor

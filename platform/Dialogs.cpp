@@ -17,9 +17,12 @@ int MessageBoxA(HWND hWnd, const char* lpText, const char* lpCaption, unsigned u
     return IDOK;
 }
 
+// Over a main window on the screen, the box is a dialog of it; at start-up,
+// before the main window is shown, it stands alone.
 void ShowMessage(const AnsiString& Msg) {
     const AnsiString title = Application ? Application->Title() : AnsiString(program_invocation_short_name);
-    MessageBoxA(nullptr, Msg.c_str(), title.c_str(), MB_OK);
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    MessageBoxA(main && main->Visible() ? main->Handle() : nullptr, Msg.c_str(), title.c_str(), MB_OK);
 }
 
 }  // namespace vexlor

@@ -26,7 +26,8 @@ constexpr unsigned MB_ICONWARNING = 0x00000030;    ///< MessageBoxA style: accep
 constexpr unsigned MB_ICONINFORMATION = 0x00000040; ///< MessageBoxA style: the information icon.
 constexpr int IDOK = 1;                            ///< MessageBoxA's result: the OK button (the only one).
 
-/// @brief A box with the text and one OK button, titled with the application's title.
+/// @brief A box with the text and one OK button, titled with the application's
+/// title, owned by the main form while that is on the screen.
 ///
 /// The title is TApplication::Title (the program's name unless set), or the
 /// program's name when there is no application.

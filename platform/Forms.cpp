@@ -16,16 +16,40 @@ namespace {
 // new window; without one no frame is ever reported.
 constexpr int kFrameReportWaitMs = 500;
 
-// Sizes and places the window so that its outer frame has the resource's
-// position and size, once the window manager has said how wide the frame is.
-void PlaceOuterFrame(TPlatformWindow* w) {
+bool HasFrame(const TFrameExtents& f) { return f.top || f.left || f.bottom || f.right; }
+
+bool HasPosition(const TPlatformWindow* w) {
+    return w->left != TBackend::kUndefinedPosition && w->top != TBackend::kUndefinedPosition;
+}
+
+// Fits the client area into the resource's outer frame, in one request. A
+// window without a frame was made at the resource's place and size already;
+// a form without a position of its own stays where the window manager puts it.
+void FitToFrame(TPlatformWindow* w, const TFrameExtents& f) {
+    if (!HasFrame(f)) return;
+    Platform().backend->PlaceWindow(w->native, w->left, w->top, w->width - f.left - f.right,
+                                    w->height - f.top - f.bottom);
+}
+
+// Shows the window with its outer frame at the resource's position and size:
+// fitted before it is shown when the window manager can say how wide its
+// frame will be, else as soon as it has drawn the frame.
+void ShowInPlace(TPlatformWindow* w) {
     TBackend& backend = *Platform().backend;
-    if (!backend.WaitForFrame(w->native, kFrameReportWaitMs)) return;
-    const TFrameExtents f = backend.FrameExtents(w->native);
-    backend.SetClientSize(w->native, w->width - f.left - f.right, w->height - f.top - f.bottom);
-    // A form without a position of its own is left where the window manager put it.
-    if (w->left != TBackend::kUndefinedPosition && w->top != TBackend::kUndefinedPosition)
-        backend.SetClientPosition(w->native, w->left + f.left, w->top + f.top);
+    TFrameExtents frame;
+    if (!backend.FrameBeforeShowing(w->native, kFrameReportWaitMs, frame)) {
+        backend.ShowWindow(w->native);
+        if (backend.WaitForFrame(w->native, kFrameReportWaitMs, frame)) FitToFrame(w, frame);
+        return;
+    }
+    FitToFrame(w, frame);
+    backend.ShowWindow(w->native);
+    // A window manager that puts new windows where it likes, whatever they
+    // ask, is asked once more.
+    if (!HasFrame(frame) || !HasPosition(w)) return;
+    int x = 0, y = 0;
+    backend.ClientPosition(w->native, x, y);
+    if (x - frame.left != w->left || y - frame.top != w->top) FitToFrame(w, frame);
 }
 
 }  // namespace
@@ -152,8 +176,7 @@ bool TForm::Visible() const { return FHandle->native && Platform().backend->IsSh
 void TForm::Show() {
     if (Visible()) return;
     if (!MaterializeWindow(FHandle, false)) return;
-    Platform().backend->ShowWindow(FHandle->native);
-    PlaceOuterFrame(FHandle);
+    ShowInPlace(FHandle);
     // A window that appears is sized and painted, whatever the window system reports.
     TMessage size;
     size.Msg = WM_SIZE;

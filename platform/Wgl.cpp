@@ -114,6 +114,10 @@ bool ShowWindow(HWND hWnd, int nCmdShow) {
     return true;
 }
 
+bool IsWindowVisible(HWND hWnd) { return hWnd && hWnd->form && hWnd->form->Visible(); }
+
+bool IsIconic(HWND hWnd) { return hWnd && hWnd->native && Platform().backend->IsMinimized(hWnd->native); }
+
 void PostQuitMessage(int nExitCode) {
     if (!Application) return;  // no loop to end
     Application->SetExitCode(nExitCode);

@@ -119,6 +119,12 @@ VEXLOR_API bool wglDeleteContext(HGLRC hglrc);
 /// @param[in] nCmdShow One of the SW_ values.
 /// @return False when hWnd is null or its window cannot be made.
 VEXLOR_API bool ShowWindow(HWND hWnd, int nCmdShow);
+/// @brief Whether the window is shown (it may still be minimised).
+/// @return False for a null handle, a window not made yet, or a hidden one.
+VEXLOR_API bool IsWindowVisible(HWND hWnd);
+/// @brief Whether the window is minimised.
+/// @return False for a null handle or a window not made yet.
+VEXLOR_API bool IsIconic(HWND hWnd);
 /// @brief Ends the message loop with the exit code.
 ///
 /// TApplication::Run returns once the messages being handled are done, and

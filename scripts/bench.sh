@@ -12,6 +12,10 @@ run() {
         echo "== $(basename "$b")"
         "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
     done
+    # Start-up against a plain SDL program, then again with the other cores busy.
+    echo "== startup_compare"
+    "$root/build-release/bench/startup/startup_compare"
+    "$root/build-release/bench/startup/startup_compare" --load all --idle 0
 }
 if [[ -n ${DISPLAY:-} ]]; then
     run "$@"

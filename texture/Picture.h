@@ -2,6 +2,9 @@
 // limits and pixel layout they share.
 #pragma once
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -50,10 +53,28 @@ private:
     Refusal FReason;
 };
 
+// A big buffer is written once, front to back, right after it is allocated,
+// and every first touch of a page is a fault: in 2 MiB pages the kernel takes
+// one where 4 KiB pages take 512. So its page-aligned middle is offered huge
+// pages (where the system gives them on request). The buffer is array new's
+// all the same, released with delete[]. Buffers from 32 MiB up are the C
+// library's own mappings, which delete[] unmaps, so the advice goes with them.
+inline void AdviseHugePages(void* buffer, std::uint64_t bytes) {
+    constexpr std::uint64_t kFrom = std::uint64_t{32} << 20;
+    if (bytes < kFrom) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + bytes) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // A buffer of n pixels from array new, as the loader's callers release it.
 // n may be 0: a picture without pixels still gets a non-null buffer.
 inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
-    return std::unique_ptr<unsigned int[]>(new unsigned int[n]);
+    auto pixels = std::unique_ptr<unsigned int[]>(new unsigned int[n]);
+    AdviseHugePages(pixels.get(), 4 * n);
+    return pixels;
 }
 
 }  // namespace texture

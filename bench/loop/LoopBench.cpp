@@ -5,8 +5,10 @@
 // - the spin: a 10 ms timer drawing a frame per tick, its rate and gaps;
 // - a burst of 5,000 mouse moves of a left drag: how long it takes to drain,
 //   in frames drawn and against the time of one frame;
-// - start-up: constructing the form and drawing its first frame, against
-//   making a bare window with a context and clearing it.
+// - start-up in the process: constructing the form, whose frames draw nothing
+//   before the window is shown, and one more such frame, against making a
+//   bare window with a context and clearing it. (bench/startup measures
+//   start-up from exec to the first frame shown.)
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -135,7 +137,8 @@ void BM_StartupFloor_WindowContextClear(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupFloor_WindowContextClear)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The demo's construction (context, lighting, the picture) and its first frame.
+// The demo's construction (context, lighting, the picture) and a frame before
+// its window is shown.
 void BM_Startup_DemoForm(benchmark::State& state) {
     BenchApplication app;
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include "SdlBoxWindow.h"
 #include "SdlDisplayWatch.h"
 #include "SdlEvents.h"
+#include "SdlX11Frame.h"
 
 namespace vexlor {
 
@@ -29,6 +30,8 @@ struct TBackendWindow {
     // Maximise and restore requests the window manager has not acted on yet.
     int pendingRequests = 0;
     Uint32 requestedAt = 0;  // SDL ticks
+    // Where the window manager's word on the window's frame comes from.
+    TX11FrameSource frameSource = TX11FrameSource::Never;
 };
 
 struct TBackendContext {
@@ -37,6 +40,7 @@ struct TBackendContext {
 
 struct TBackendBox {
     std::unique_ptr<TSdlBoxWindow> window;
+    Uint32 ownerId = 0;  // the SDL id of the window it is modal for; 0 for none
     bool dismissed = false;
 };
 
@@ -155,7 +159,11 @@ public:
         auto* w = new TBackendWindow{sdl, request.owner, request.opengl, request.caption};
         SDL_SetWindowData(sdl, kRecordKey, w);
         FWindows.push_back(w);
-        if (FDriver == "x11") WatchX11Display(sdl);
+        if (FDriver == "x11") {
+            WatchX11Display(sdl);
+            // The answer comes while the program sets itself up.
+            w->frameSource = AskForX11Frame(sdl);
+        }
         return w;
     }
 
@@ -171,13 +179,21 @@ public:
     }
 
     void ShowWindow(TBackendWindow* w) override {
-        if (!Lost()) SDL_ShowWindow(w->sdl);
+        if (Lost()) return;
+        SDL_ShowWindow(w->sdl);
+        // SDL has waited for the window to be mapped; the new place and size
+        // the window manager gave it came before that, and SDL takes them in
+        // here, so they are what the program reads from now on.
+        if (FDriver == "x11") SDL_PumpEvents();
     }
     void HideWindow(TBackendWindow* w) override {
         if (!Lost()) SDL_HideWindow(w->sdl);
     }
     bool IsShown(TBackendWindow* w) override {
         return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0;
+    }
+    bool IsMinimized(TBackendWindow* w) override {
+        return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) != 0;
     }
     void MaximizeWindow(TBackendWindow* w) override {
         if (Lost()) return;
@@ -214,8 +230,17 @@ public:
         if (!Lost()) SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
 
-    void SetClientPosition(TBackendWindow* w, int left, int top) override {
-        if (!Lost()) SDL_SetWindowPosition(w->sdl, left, top);
+    // On X11 SDL's own calls wait for the window manager in loops of sleeps.
+    void PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) override {
+        if (Lost()) return;
+        const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
+        if (FDriver == "x11") {
+            MoveResizeX11Window(w->sdl, move, left, top, width, height);
+            return;
+        }
+        SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
+        const TFrameExtents f = FrameExtents(w);
+        if (move) SDL_SetWindowPosition(w->sdl, left + f.left, top + f.top);
     }
 
     TFrameExtents FrameExtents(TBackendWindow* w) override {
@@ -224,17 +249,24 @@ public:
         return f;
     }
 
-    bool WaitForFrame(TBackendWindow* w, int waitMs) override {
-        if (FDriver != "x11") return false;  // no frames drawn elsewhere
-        const Uint32 start = SDL_GetTicks();
-        for (;;) {
-            if (Lost()) return false;
-            const TFrameExtents f = FrameExtents(w);
-            if (f.top || f.left || f.bottom || f.right) return true;
-            if (SDL_GetTicks() - start > static_cast<Uint32>(waitMs)) return false;
-            SDL_PumpEvents();
-            SDL_Delay(5);
+    // Only an X11 window manager draws frames the program must allow for;
+    // elsewhere the compositor, or nothing, places the window.
+    bool FrameBeforeShowing(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
+        frame = {};
+        if (Lost() || FDriver != "x11") return true;
+        switch (w->frameSource) {
+        case TX11FrameSource::Asked: return WaitForX11Frame(w->sdl, waitMs, frame);
+        case TX11FrameSource::OnceMapped: return false;
+        case TX11FrameSource::NoWindowManager:
+        case TX11FrameSource::Never: return true;
         }
+        return true;
+    }
+
+    bool WaitForFrame(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
+        frame = {};
+        if (Lost() || FDriver != "x11" || !WaitForX11Frame(w->sdl, waitMs, frame)) return false;
+        return frame.top || frame.left || frame.bottom || frame.right;
     }
 
     void RequestSurface(const TSurfaceRequest& s) override {
@@ -320,14 +352,10 @@ public:
             SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
             bounds = r;
         }
-        std::string why;
-        auto window = TSdlBoxWindow::Open(content, bounds, why, owner ? owner->sdl : nullptr);
+        auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
         KeepTheProgramsContextCurrent();
-        if (!window) {
-            error = {TPlatformFailure::BoxWindow, why};
-            return nullptr;
-        }
-        FBoxes.push_back(new TBackendBox{std::move(window)});
+        if (!window) return nullptr;
+        FBoxes.push_back(new TBackendBox{std::move(window), owner ? SDL_GetWindowID(owner->sdl) : 0});
         return FBoxes.back();
     }
 
@@ -364,20 +392,46 @@ private:
         return true;
     }
 
-    // Events for an open box go to the box alone.
+    // Events for an open box go to the box alone. Its owner behaves as a
+    // disabled window does on the original platform: keys typed into it go
+    // to the box, a click into it or its activation brings the box up (from
+    // minimised too) with the keyboard, and the rest of its input goes on to
+    // the loop, which drops it while the box is open.
     bool TakenByABox(const SDL_Event& e) {
         const Uint32 id = EventWindowId(e);
         if (id == 0) return false;
         for (TBackendBox* box : FBoxes) {
             if (box->window->WindowId() != id) continue;
-                if (box->window->HandleEvent(e)) box->dismissed = true;
+            if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
             return true;
         }
-        return false;
+        TBackendBox* box = InnermostBoxOf(id);
+        if (!box) return false;
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Event forBox = e;
+            forBox.key.windowID = box->window->WindowId();
+            if (box->window->HandleEvent(forBox)) box->dismissed = true;
+            return true;
+        }
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING: return true;
+        case SDL_MOUSEBUTTONDOWN: box->window->Activate(); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) box->window->Activate();
+            return false;  // its paints and sizes are its own
+        default: return false;
+        }
     }
 
-    // Counts a request that changes the window's state: the window manager
-    // answers it with a new size.
+    // The newest box still open over the window of that SDL id.
+    TBackendBox* InnermostBoxOf(Uint32 ownerId) {
+        for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it)
+            if ((*it)->ownerId == ownerId && !(*it)->dismissed) return *it;
+        return nullptr;
+    }
+
     // A box's window surface may be drawn through an OpenGL renderer of SDL's
     // own, which makes its context current (and, once gone, none): whenever
     // control goes back to the program, its own context is current again.
@@ -387,6 +441,8 @@ private:
             SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
     }
 
+    // Counts a request that changes the window's state: the window manager
+    // answers it with a new size.
     static void Request(TBackendWindow* w, bool maximize) {
         const bool maximized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
         if (maximize == maximized) return;
@@ -421,16 +477,18 @@ private:
         return sdl ? static_cast<TBackendWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
     }
 
+    // The keys and buttons held are followed whoever takes the event, so
+    // that after a box the owner's messages carry what is really held.
     void Translate(const SDL_Event& e, const TMessageSink& sink) {
         if (IsLossOfTheCompositor(e)) {
             FLost = true;
             return;
         }
-        if (TakenByABox(e)) return;
-        if (IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) return;
-        if (auto t = TranslateEvent(e, FInput)) {
-            HWND window;
-            if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
+        if (!TakenByABox(e) && !IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) {
+            if (auto t = TranslateEvent(e, FInput)) {
+                HWND window;
+                if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
+            }
         }
         UpdateInputState(FInput, e);
     }

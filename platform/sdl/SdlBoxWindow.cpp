@@ -1,8 +1,17 @@
 // SdlBoxWindow.cpp: the message box window. The font is the system's
-// sans-serif as fontconfig resolves it (asked to cover Polish), at 10 points
-// on a 96-dpi screen, the size of a desktop dialog's text. Everything is drawn
-// once into a canvas of our own; the window surface only receives copies of
-// it, since the driver may replace that surface at any time.
+// sans-serif as fontconfig resolves it (asked to cover Polish), or the
+// layer's own where fontconfig finds none, at 10 points on a 96-dpi screen,
+// the size of a desktop dialog's text. Everything is drawn once into a canvas
+// of our own; the window surface only receives copies of it, since the driver
+// may replace that surface at any time.
+//
+// The window is made once and never replaced. SDL would replace it (a new
+// window, a new X id) the first time its surface is asked for if it chose to
+// draw window surfaces through a renderer of its own, which needs an OpenGL
+// window: so on drivers that have surfaces of their own it is told not to,
+// and everywhere the surface is asked for before the window is placed, made
+// a dialog of its owner, shown and focused, so that all of that lands on the
+// window that stays.
 #include "SdlBoxWindow.h"
 
 #include <SDL_ttf.h>
@@ -10,6 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#include "FallbackFont.h"
+#include "SdlX11.h"
 
 namespace vexlor {
 
@@ -35,13 +48,13 @@ constexpr TRgb kInformationDisc{0x1C, 0x6C, 0xD0};
 constexpr TRgb kStopDisc{0xD3, 0x2F, 0x2F};
 constexpr TRgb kGlyph{0xFF, 0xFF, 0xFF};
 
-// The file of the sans-serif font that fontconfig picks, or "" with a reason.
+// The file of the sans-serif font that fontconfig picks, or "" with the reason.
 // A configuration of our own is loaded and dropped again, so nothing of
 // fontconfig stays behind the box.
-std::string FindSansSerifFont(std::string& error) {
+std::string FindSansSerifFont(TPlatformError& error) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
-        error = "fontconfig could not load its configuration";
+        error = {TPlatformFailure::NoFontConfiguration, ""};
         return {};
     }
     std::string file;
@@ -59,7 +72,7 @@ std::string FindSansSerifFont(std::string& error) {
         FcPatternDestroy(pattern);
     }
     FcConfigDestroy(config);
-    if (file.empty()) error = "fontconfig found no sans-serif font";
+    if (file.empty()) error = {TPlatformFailure::NoSansSerifFont, ""};
     return file;
 }
 
@@ -74,7 +87,9 @@ int AverageCharacterWidth(TTF_Font* font) {
     return std::max(1, TextWidth(font, kSample) / static_cast<int>(kSample.size()));
 }
 
-TBoxRect UsableScreen(std::optional<TBoxRect> owner) {
+// The screen the box is kept on: the owner's display, as SDL describes it,
+// cut to the screen's size as the window system has it now.
+TBoxRect UsableScreen(std::optional<TBoxRect> owner, SDL_Window* box) {
     int display = 0;
     if (owner) {
         const SDL_Rect r{owner->X, owner->Y, owner->W, owner->H};
@@ -83,7 +98,16 @@ TBoxRect UsableScreen(std::optional<TBoxRect> owner) {
     SDL_Rect bounds{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         SDL_GetDisplayBounds(display, &bounds);
-    return {bounds.x, bounds.y, bounds.w, bounds.h};
+    return ScreenNow({bounds.x, bounds.y, bounds.w, bounds.h}, x11::ScreenNow(box));
+}
+
+// Drivers with window surfaces of their own draw the box without a renderer,
+// which would make SDL replace the window. Elsewhere (Wayland) the renderer
+// is the only way to a surface.
+void AskForTheDriversOwnSurfaces() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
 Uint32 Map(const SDL_Surface* s, TRgb c) { return SDL_MapRGB(s->format, c.r, c.g, c.b); }
@@ -131,33 +155,54 @@ void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurf
 void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { TTF_CloseFont(f); }
 
 std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
-                                                   std::string& error, SDL_Window* owner) {
+                                                   TPlatformError& error, SDL_Window* owner) {
     std::unique_ptr<TSdlBoxWindow> box(new TSdlBoxWindow);
     box->FContent = content;
     box->FSubsystems = std::make_unique<TSubsystems>();
     // Both calls count their users, so the box takes and gives back its own
     // share whatever the rest of the program holds.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no video for the message box: ") + SDL_GetError();
+        error = {TPlatformFailure::NoDisplay, std::string("(for the message box): ") + SDL_GetError()};
         return nullptr;
     }
     box->FSubsystems->video = true;
     if (TTF_Init() != 0) {
-        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        error = {TPlatformFailure::FontLibrary, std::string("(") + TTF_GetError() + ")"};
         return nullptr;
     }
     box->FSubsystems->ttf = true;
 
-    const std::string fontFile = FindSansSerifFont(error);
-    if (fontFile.empty()) return nullptr;
-    box->FFont.reset(TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
+    // Without a font from fontconfig the box still tells the user, in the
+    // layer's own font.
+    TPlatformError fontError;
+    const std::string fontFile = FindSansSerifFont(fontError);
+    if (!fontFile.empty()) box->FFont.reset(TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
     if (!box->FFont) {
-        error = "cannot open the font " + fontFile + ": " + TTF_GetError();
+        SDL_RWops* data = SDL_RWFromConstMem(FallbackFontData(), static_cast<int>(FallbackFontSize()));
+        box->FFont.reset(TTF_OpenFontDPIRW(data, 1, kFontPoints, kScreenDpi, kScreenDpi));
+    }
+    if (!box->FFont) {
+        const std::string tried = fontFile.empty() ? fontError.Message() : fontFile;
+        error = {TPlatformFailure::FontUnreadable, "(" + tried + ", nor the built-in one): " + TTF_GetError()};
         return nullptr;
     }
 
+    // Hidden until it has its size and place, so it never shows elsewhere
+    // first. A dialog of its owner needs no place in a task bar of its own; a
+    // box without an owner is all the program shows, and keeps it.
+    AskForTheDriversOwnSurfaces();
+    x11::ForgiveWakeUpsOfClosedWindows();
+    box->FOwner = owner;
+    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                        SDL_WINDOW_HIDDEN | (owner ? SDL_WINDOW_SKIP_TASKBAR : 0)));
+    if (!box->FWindow) {
+        error = {TPlatformFailure::BoxWindow, std::string("(") + SDL_GetError() + ")"};
+        return nullptr;
+    }
+    SDL_Window* window = box->FWindow.get();
+
     TTF_Font* font = box->FFont.get();
-    const TBoxRect screen = UsableScreen(ownerBounds);
+    const TBoxRect screen = UsableScreen(ownerBounds, window);
     const int maxTextWidth = std::clamp(kWrapCharacters * AverageCharacterWidth(font), 1,
                                         std::min(kMaxTextWidth, std::max(1, screen.W - 2 * kScreenEdge)));
     box->FLayout = LayOutBox(
@@ -167,33 +212,40 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     box->FCanvas.reset(SDL_CreateRGBSurfaceWithFormat(0, box->FLayout.Width, box->FLayout.Height, 32,
                                                       SDL_PIXELFORMAT_RGB888));
     if (!box->FCanvas) {
-        error = std::string("no memory for the message box: ") + SDL_GetError();
+        error = {TPlatformFailure::BoxMemory, std::string("(") + SDL_GetError() + ")"};
         return nullptr;
     }
     box->Paint();
 
-    // Hidden until it has its size and place, so it never shows elsewhere first.
-    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        box->FLayout.Width, box->FLayout.Height,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR));
-    if (!box->FWindow) {
-        error = std::string("cannot open the message box window: ") + SDL_GetError();
+    SDL_SetWindowSize(window, box->FLayout.Width, box->FLayout.Height);
+    // The surface first: whatever SDL does to the window for it is done now.
+    if (!SDL_GetWindowSurface(window)) {
+        error = {TPlatformFailure::BoxWindow, std::string("(no surface: ") + SDL_GetError() + ")"};
         return nullptr;
     }
-    SDL_Window* window = box->FWindow.get();
-    SDL_SetWindowSize(window, box->FLayout.Width, box->FLayout.Height);
+    box->Redraw();
     const TBoxRect place = PlaceBox(box->FLayout.Width, box->FLayout.Height, ownerBounds, screen);
     SDL_SetWindowPosition(window, place.X, place.Y);
-    if (owner) SDL_SetWindowModalFor(window, owner);  // only X11 knows it; elsewhere it fails harmlessly
+    // X11 reads the modal link before the window is shown; Wayland can only
+    // link a window that is shown. Where neither knows it, it fails harmlessly.
+    if (owner) SDL_SetWindowModalFor(window, owner);
+    x11::MarkAsDialog(window, owner);
     SDL_ShowWindow(window);
-    SDL_RaiseWindow(window);
-    // The box takes the keyboard at once, so Enter, Space and Esc answer it
-    // even where the window manager does not focus new windows (not every
-    // window system lets a program do this; where it does not, nothing
-    // changes).
-    SDL_SetWindowInputFocus(window);
+    if (owner) SDL_SetWindowModalFor(window, owner);
+    // The box takes the keyboard at once, so Enter, Space and Esc answer it.
+    box->Activate();
     box->Redraw();
     return box;
+}
+
+void TSdlBoxWindow::Activate() {
+    SDL_Window* window = FWindow.get();
+    if (x11::Activate(window, FOwner)) return;
+    // Not every window system lets a program do this; where it does not,
+    // nothing changes.
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(window);
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
 }
 
 TSdlBoxWindow::~TSdlBoxWindow() = default;

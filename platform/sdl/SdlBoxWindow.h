@@ -1,8 +1,10 @@
 // SdlBoxWindow.h (internal to the layer): a message box drawn by the layer in a
 // window of its own: icon, wrapped text in a real font, one button. It draws
-// into SDL's software window surface, so it works on any video driver,
-// offscreen included. It runs no loop: whoever opens it hands it the events
-// addressed to its window until one of them closes it.
+// into SDL's window surface, so it works on any video driver, offscreen
+// included. With an owner it is a modal dialog of the owner's window: on top
+// of it, centred on it, taking the keyboard. It runs no loop: whoever opens
+// it hands it the events addressed to its window until one of them closes
+// it.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "BoxLayout.h"
+#include "Failure.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -22,11 +25,13 @@ namespace vexlor {
 class TSdlBoxWindow {
 public:
     // Opens and draws the box, centred on ownerBounds (screen coordinates) or
-    // on the screen without them; nullptr and a reason in `error` when no
-    // video, window or font can be had. With an owner window the box is made
-    // modal for it where the window system knows that.
+    // on the screen without them, and gives it the keyboard; nullptr and the
+    // reason in `error` when no video, window or font can be had. Where
+    // fontconfig finds no font the layer's own is used. With an owner window
+    // the box is made a modal dialog of it as far as the window system knows
+    // that.
     static std::unique_ptr<TSdlBoxWindow> Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
-                                               std::string& error, SDL_Window* owner = nullptr);
+                                               TPlatformError& error, SDL_Window* owner = nullptr);
     ~TSdlBoxWindow();  // closes the window
     // Lets go of the window without closing it, for a display that has gone
     // away: nothing of it may be touched then.
@@ -41,6 +46,9 @@ public:
     // released on the button, or the window's close request. Exposes redraw.
     bool HandleEvent(const SDL_Event& event);
     void Redraw();  // after an expose, or any time
+    // Brings the box back if it was minimised, raises it and gives it the
+    // keyboard: what a click into its owner, or the owner's activation, does.
+    void Activate();
 
     const TBoxLayout& Layout() const { return FLayout; }
     std::string Title() const;
@@ -68,6 +76,7 @@ private:
     std::unique_ptr<TTF_Font, TSdlDeleter> FFont;
     std::unique_ptr<SDL_Window, TSdlDeleter> FWindow;
     std::unique_ptr<SDL_Surface, TSdlDeleter> FCanvas;
+    SDL_Window* FOwner = nullptr;
     TBoxContent FContent;
     TBoxLayout FLayout;
     bool FButtonPressed = false;

@@ -1,6 +1,6 @@
 // SdlDisplayWatch.cpp: Xlib's I/O error handlers and the Wayland connection's
-// error state. Both libraries are already loaded by SDL (which opens them at
-// run time), so their functions are looked up there rather than linked.
+// error state. The Wayland client library is not linked (SDL opens it at run
+// time, on Wayland only), so its one function is looked up there.
 #include "SdlDisplayWatch.h"
 
 #include <SDL_syswm.h>
@@ -20,6 +20,19 @@ namespace {
 std::atomic<bool> gX11Lost{false};
 std::atomic<bool> gLossSeen{false};
 std::string gLostLine = "the display was lost";
+// The connections whose end the loop hears of (our exit handler is theirs).
+// SDL keeps a second connection of its own, for waking its event wait, which
+// no handler of ours can reach: Xlib ends the process when that one breaks
+// first.
+Display* gWatched = nullptr;
+
+std::atomic<bool> gSaid{false};
+
+void SayTheDisplayWasLost() {
+    if (gSaid.exchange(true)) return;
+    const std::string line = gLostLine + "\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
 
 // A symbol of a library the process has loaded already; null when it has not.
 void* LoadedSymbol(const char* library, const char* name) {
@@ -42,15 +55,22 @@ void StartLastResortWatch() {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         if (gLossSeen) return;
-        const std::string line = gLostLine + "\n";
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+        SayTheDisplayWasLost();
         _exit(1);
     }).detach();
 }
 
-// Called by Xlib on the GUI thread when a connection breaks, before the exit
-// handler of that display.
-int OnX11IOError(Display*) {
+// Called by Xlib when a connection breaks, before the exit handler of that
+// display (read before this runs, so it cannot be changed here).
+int OnX11IOError(Display* display) {
+    if (display != gWatched) {
+        // Xlib's own exit handler follows, even when the watched connection
+        // broke a moment ago and the loop has not yet heard: the program ends
+        // with code 1, and this is its one line.
+        gX11Lost = true;
+        SayTheDisplayWasLost();
+        return 0;
+    }
     if (!gX11Lost.exchange(true)) StartLastResortWatch();
     return 0;
 }
@@ -59,28 +79,16 @@ int OnX11IOError(Display*) {
 // later call on it returns at once) instead of ending the process.
 void OnX11ExitRequest(Display*, void*) {}
 
-using SetIOErrorHandler = XIOErrorHandler (*)(XIOErrorHandler);
-using SetIOErrorExitHandler = void (*)(Display*, void (*)(Display*, void*), void*);
-
 }  // namespace
 
-void WatchX11Connection() {
-    static bool installed = false;
-    if (installed) return;
-    if (auto set = reinterpret_cast<SetIOErrorHandler>(LoadedSymbol("libX11.so.6", "XSetIOErrorHandler"))) {
-        set(OnX11IOError);
-        installed = true;
-    }
-}
+void WatchX11Connection() { XSetIOErrorHandler(OnX11IOError); }
 
 void WatchX11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    // Xlib before 1.7 has no exit handler: a broken connection still ends the
-    // process there, with Xlib's own message.
-    if (auto set = reinterpret_cast<SetIOErrorExitHandler>(LoadedSymbol("libX11.so.6", "XSetIOErrorExitHandler")))
-        set(info.info.x11.display, OnX11ExitRequest, nullptr);
+    gWatched = info.info.x11.display;
+    XSetIOErrorExitHandler(gWatched, OnX11ExitRequest, nullptr);
 }
 
 bool X11ConnectionLost() {

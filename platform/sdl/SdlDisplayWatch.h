@@ -12,8 +12,7 @@
 
 namespace vexlor {
 
-// Installs the process's Xlib I/O error handler (once; SDL's X11 driver must
-// be running, so that Xlib is loaded).
+// Installs the process's Xlib I/O error handler.
 void WatchX11Connection();
 // Lets Xlib return from a broken connection of this window's display instead
 // of ending the process.

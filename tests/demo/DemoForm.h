@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "Unit1.h"
@@ -18,9 +19,11 @@ public:
     using TForm1::TForm1;
     void DrawFrame() override {
         ++frames;
+        if (beforeFrame) beforeFrame();
         TForm1::DrawFrame();
     }
     int frames = 0;
+    std::function<void()> beforeFrame;  // runs as each frame begins
 
     using TForm1::AboutText;
     using TForm1::FDamping;
@@ -30,8 +33,12 @@ public:
     using TForm1::FPhi;
     using TForm1::FSpeedPhi;
     using TForm1::FSpeedTheta;
+    using TForm1::FShowInfo;
     using TForm1::FTheta;
     using TForm1::FTimer;
+    using TForm1::FX;
+    using TForm1::FY;
+    using TForm1::TimerTick;
 };
 
 class DemoFormFixture : public testing::Test {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "Camera.h"
 #include "DemoForm.h"
 #include "SdlTestEvents.h"
 
@@ -110,6 +111,9 @@ TEST_P(DemoKeys, CommandAndFrames) {
         EXPECT_TRUE(Enabled(GL_BLEND));
         EXPECT_FALSE(Enabled(GL_FOG));
         EXPECT_FALSE(Enabled(GL_POINT_SMOOTH));
+        EXPECT_EQ(form->FX, 0);
+        EXPECT_EQ(form->FY, 0);
+        EXPECT_TRUE(form->FTimer->Enabled()) << "the spin goes on";
     }
 }
 
@@ -122,8 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
                     // Texturing is off between frames, so T always switches it on.
                     KeyCase{"texturing", 'T', {}, GL_TEXTURE_2D, 1}, KeyCase{"digit8", '8', {}, 0, 1},
                     KeyCase{"digit9", '9', {}, 0, 1}, KeyCase{"keypad1", VK_NUMPAD0 + 1, {}, 0, 1},
-                    KeyCase{"keypadPlus", VK_ADD, {}, 0, 1}, KeyCase{"Q", 'Q', {}, 0, 1},
-                    KeyCase{"arrow", VK_LEFT, {}, 0, 1},
                     KeyCase{"withShift", '1', TShiftState() << ssShift, 0, 1},
                     KeyCase{"withCtrl", 'B', TShiftState() << ssCtrl, 0, 1},
                     KeyCase{"withAlt", 'M', TShiftState() << ssAlt, 0, 1},
@@ -131,8 +133,107 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"withRightButton", VK_OEM_PLUS, TShiftState() << ssRight, 0, 1},
                     KeyCase{"withMiddleButton", '4', TShiftState() << ssMiddle, 0, 1},
                     KeyCase{"withDoubleClick", 'A', TShiftState() << ssDouble, 0, 1},
-                    KeyCase{"shiftedPlus", VK_OEM_PLUS, TShiftState() << ssShift, 0, 1}),
+                    // Shift lets "+" through and nothing else.
+                    KeyCase{"shiftedMinus", VK_OEM_MINUS, TShiftState() << ssShift, 0, 1},
+                    KeyCase{"shiftedKeypadPlus", VK_ADD, TShiftState() << ssShift, 0, 1},
+                    KeyCase{"ctrlShiftPlus", VK_OEM_PLUS, TShiftState() << ssShift << ssCtrl, 0, 1},
+                    KeyCase{"shiftedQ", 'Q', TShiftState() << ssShift, 0, 1},
+                    KeyCase{"shiftedArrow", VK_RIGHT, TShiftState() << ssShift, 0, 1},
+                    KeyCase{"arrowDuringARightDrag", VK_UP, TShiftState() << ssRight, 0, 1}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+// The ambient light steps by 0.01 from every key that gives "+" or "-": the
+// main keyboard's, with or without the Shift that "+" takes on many layouts,
+// and the keypad's. Each step sets the lighting up (one frame) and the key
+// draws another.
+TEST_F(DemoFormFixture, EveryPlusAndMinusKeyStepsTheAmbientLight) {
+    struct Case {
+        const char* name;
+        WORD key;
+        TShiftState shift;
+        float after;  // from 0.5
+    };
+    const Case cases[] = {
+        {"= unshifted", VK_OEM_PLUS, {}, 0.51f},
+        {"+ typed as Shift and =", VK_OEM_PLUS, TShiftState() << ssShift, 0.51f},
+        {"keypad +", VK_ADD, {}, 0.51f},
+        {"-", VK_OEM_MINUS, {}, 0.49f},
+        {"keypad -", VK_SUBTRACT, {}, 0.49f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetNatezenieSwiatlaOtoczenia(0.5f);
+        glDisable(GL_LIGHT1);  // every step sets the lighting up anew
+        form->frames = 0;
+        Press(c.key, c.shift);
+        EXPECT_EQ(form->FNatezenieSwiatlaOtoczenia, c.after);
+        EXPECT_EQ(GetFloats4(GL_LIGHT_MODEL_AMBIENT), (Floats{c.after, c.after, c.after, 1}));
+        EXPECT_TRUE(Enabled(GL_LIGHT1));
+        EXPECT_EQ(form->frames, 2);
+    }
+}
+
+// An arrow moves the scene as a right drag of 7.5 pixels does, kept as a
+// released drag keeps it; the camera caption shows it in a viewer that shows
+// captions.
+TEST_F(DemoFormFixture, ArrowKeysMoveTheSceneByATenthOfAUnit) {
+    struct Case {
+        WORD key;
+        float x, y;
+    };
+    const Case cases[] = {{VK_RIGHT, 0.1f, 0}, {VK_LEFT, -0.1f, 0}, {VK_UP, 0, 0.1f}, {VK_DOWN, 0, -0.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        form->FX = form->FY = 0;
+        form->frames = 0;
+        Press(c.key);
+        EXPECT_EQ(form->FX, c.x);
+        EXPECT_EQ(form->FY, c.y);
+        EXPECT_EQ(form->frames, 1);
+    }
+    form->FX = form->FY = 0;
+    for (int i = 0; i < 3; ++i) Press(VK_RIGHT);
+    Press(VK_UP);
+    EXPECT_FLOAT_EQ(form->FX, 0.3f);
+    EXPECT_EQ(form->FY, 0.1f);
+    EXPECT_EQ(form->Caption().rfind("Vexlor, OpenGL ", 0), 0u) << "the demo shows no camera caption";
+
+    // A right drag of 15 pixels to the right, let go, is two presses of Right.
+    const float dragged = form->FX;
+    form->FShowInfo = true;
+    Send(Msg(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100)));
+    Send(Move(MK_RBUTTON, 115, 100));
+    Send(Msg(WM_RBUTTONUP, 0, MAKELPARAM(115, 100)));
+    EXPECT_FLOAT_EQ(form->FX, dragged + 0.2f) << "a drag and the arrows move the same offset";
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    EXPECT_FLOAT_EQ(form->FX, dragged);
+    EXPECT_EQ(std::string(form->Caption()), CameraCaption({10, form->FPhi, form->FTheta, form->FX, form->FY}));
+}
+
+// Q stops the spin and keeps its speeds, and Q again resumes it; after a
+// click has stopped it (and its speeds), Q starts the spin of start-up.
+TEST_F(DemoFormFixture, QStopsAndResumesTheSpin) {
+    form->StartRotation(3, -2, -1);
+    Press('Q');
+    EXPECT_FALSE(form->FTimer->Enabled());
+    EXPECT_EQ(form->FSpeedPhi, 3);
+    EXPECT_EQ(form->FSpeedTheta, -2);
+    EXPECT_EQ(form->frames, 1);
+    Press('Q');
+    EXPECT_TRUE(form->FTimer->Enabled());
+    EXPECT_EQ(form->FSpeedPhi, 3);
+    EXPECT_EQ(form->FSpeedTheta, -2);
+
+    Send(Msg(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5)));
+    Send(Msg(WM_LBUTTONUP, 0, MAKELPARAM(5, 5)));
+    ASSERT_FALSE(form->FTimer->Enabled());
+    Press('Q');
+    EXPECT_TRUE(form->FTimer->Enabled());
+    EXPECT_EQ(form->FSpeedPhi, 10);
+    EXPECT_EQ(form->FSpeedTheta, 1);
+    EXPECT_EQ(form->FDamping, 0);
+}
 
 // Real key events through the application's own loop: the modifiers and
 // buttons held reach the key handler with the key, and keep its command from
@@ -248,7 +349,7 @@ TEST_F(DemoFormFixture, F1DrawsAFrameThenShowsTheHelpBox) {
     EXPECT_EQ(boxes.boxes[0].title, "TVexlor");
     const std::string help =
         "\n\n+/- - Jasność światła otoczenia\nstrzałki - ruch obiektu\n\nQ - Animacja\nB - Alpha blending\n"
-        "A - Antyaliasingm - Mgła\nN - Nieruchomy pokój";
+        "A - Antyaliasing\nM - Mgła\nN - Nieruchomy pokój";
     EXPECT_EQ(boxes.boxes[0].text, form->AboutText() + help);
     const std::string end = "N - Nieruchomy pokój";
     EXPECT_EQ(boxes.boxes[0].text.substr(boxes.boxes[0].text.size() - end.size()), end);

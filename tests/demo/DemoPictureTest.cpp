@@ -25,6 +25,14 @@ struct Frame {
 
 class DemoPicture : public DemoFormFixture {
 protected:
+    // The window on the screen, where frames are drawn, with the spin stopped.
+    void SetUp() override {
+        DemoFormFixture::SetUp();
+        form->FTimer->SetEnabled(false);
+        form->Show();
+        Application->ProcessMessages();
+    }
+
     // A still view of the cube turned by the two angles.
     Frame Render(const char* name, float phi = 30, float theta = 25) {
         form->FTimer->SetEnabled(false);
@@ -89,6 +97,20 @@ TEST_F(DemoPicture, LitWhiteCubeCentredOnBlack) {
     EXPECT_NEAR((top + bottom) / 2.0, (f.height - 1) / 2.0, 1.5);
     EXPECT_NEAR(right - left, bottom - top, 2);
     EXPECT_GT(CentreBrightness(f), 3 * 250) << "lit white";
+
+    // Every face turned to the viewer is lit as the front one is; a normal
+    // pointing into the cube would leave its face to the ambient light alone
+    // (half as bright) whenever it faces the lights.
+    struct Face {
+        const char* name;
+        float phi, theta;
+    };
+    const Face faces[] = {{"front (+z)", 0, 0},  {"right (+x)", -90, 0}, {"back (-z)", 180, 0},
+                          {"left (-x)", 90, 0},  {"top (+y)", 0, 90},   {"bottom (-y)", 0, -90}};
+    for (const Face& face : faces) {
+        const Frame turned = Render(face.name, face.phi, face.theta);
+        EXPECT_NEAR(CentreBrightness(turned), CentreBrightness(f), 3 * 2) << face.name;
+    }
 }
 
 // Counts the white and the lit pixels, checking that every lit pixel is grey.

@@ -56,9 +56,40 @@ for c in 0 1 2; do
     check "the manual page explains exit code $c" grep -qx ".B $c" <<<"$manual_status"
 done
 
-# Where there is a display, --help still opens no window.
-(cd "$workdir" && "$VEXLOR" --help >/dev/null)
-check "with a display, --help opens no window" no_window '^(Vexlor, OpenGL |vexlor$)'
+# Where there is a display, --help does not even connect to it: a display of
+# our own, a socket in a display's place that only counts who connects, sees
+# no client while --help runs (and one while a window opens, to show that it
+# would).
+connections_to_a_display() {  # connections_to_a_display ARGS...: prints the count
+    python3 - "$VEXLOR" "$@" <<'PY'
+import os, select, socket, subprocess, sys
+folder = "/tmp/.X11-unix"
+number = next(n for n in range(190, 400) if not os.path.exists(f"{folder}/X{n}"))
+path = f"{folder}/X{number}"
+listeners = []
+for address in ("\0" + path, path):  # Xlib tries the abstract name first
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.bind(address)
+    s.listen(8)
+    listeners.append(s)
+try:
+    env = dict(os.environ, DISPLAY=f":{number}")
+    env.pop("WAYLAND_DISPLAY", None)
+    demo = subprocess.Popen(sys.argv[1:], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    count = 0
+    while demo.poll() is None or select.select(listeners, [], [], 0)[0]:
+        for s in select.select(listeners, [], [], 0.1)[0]:
+            s.accept()[0].close()  # a display that closes at once: the demo gives up
+            count += 1
+    print(count)
+finally:
+    os.unlink(path)
+PY
+}
+n=$(cd "$workdir" && connections_to_a_display --help)
+check "with a display, --help does not connect to it ($n connections)" test "$n" = 0
+n=$(cd "$workdir" && connections_to_a_display)
+check "without --help the demo does connect to that display ($n connections)" test "${n:-0}" -gt 0
 
 # ---- the README's examples ------------------------------------------------------------
 
@@ -99,7 +130,6 @@ shows_colour() {
     pass "$what: the window appears"
     check "$what: no box says the picture is missing" no_window '^vexlor$'
     read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
-    sleep 0.3
     shoot "$wid" "$workdir/$what.png"
     rgb=$(mean_rgb "$workdir/$what.png" 160 160 $((cw / 2 - 80)) $((ch / 2 - 80)))
     read -r r g b <<<"$rgb"
@@ -132,7 +162,8 @@ VEXLOR=$demo
 start_demo "$workdir/elsewhere" ../pictures/none.bmp
 if box=$(wait_window '^vexlor$'); then
     pass "a missing named picture: a box titled vexlor appears"
-    key "$box" Return
+    check_keyboard "a missing named picture: the box has the keyboard" "$box"
+    type_keys Return
     check "a missing named picture: after the box the window appears" eval "wait_window '^Vexlor, OpenGL ' >/dev/null"
     if wid=$(find_window '^Vexlor, OpenGL '); then
         key "$wid" Escape

@@ -24,26 +24,6 @@ x_session() {
     wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 }
 
-# Waits up to 3 s for the demo to end after its display went; sets exit_code
-# (124: it did not end) and took (tenths of a second).
-ended_within_3s() {
-    local start=$SECONDS
-    took=0
-    exit_code=124
-    for took in $(seq 30); do
-        kill -0 "$demo_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$demo_pid" 2>/dev/null; then
-        kill -KILL "$demo_pid"
-        wait "$demo_pid" 2>/dev/null
-    else
-        wait "$demo_pid"
-        exit_code=$?
-    fi
-    demo_pid=
-}
-
 # The demo's standard error is one line that says the display was lost.
 one_line_about_the_display() {
     [[ $(wc -l <"$workdir/demo.log") == 1 ]] && grep -q '^vexlor: the display was lost' "$workdir/demo.log"
@@ -68,7 +48,7 @@ x11_try() {  # x11_try CASE TRY [f1]
         fi
         sleep 0.3  # a few frames of the spin
         kill -TERM "$x_pid"
-        ended_within_3s
+        wait_demo_exit 3
         report "$1" "$2"
     fi
     stop_demo
@@ -88,7 +68,7 @@ if [[ -n ${VEXLOR_LOST_WAYLAND_TRY:-} ]]; then
     fi
     sleep 0.3
     swaymsg exit >/dev/null 2>&1
-    ended_within_3s
+    wait_demo_exit 3
     cp "$workdir/demo.log" "$VEXLOR_LOST_LOG"
     echo "$exit_code $took" >"$VEXLOR_LOST_RESULT"
     exit 0

@@ -17,11 +17,14 @@ end_by() {  # end_by HOW WINDOW
     Esc) key "$2" Escape ;;
     SIGTERM) kill -TERM "$demo_pid" ;;
     SIGINT) kill -INT "$demo_pid" ;;
+    SIGHUP) kill -HUP "$demo_pid" ;;    # the terminal it was started from closed
+    SIGQUIT) kill -QUIT "$demo_pid" ;;
+    SIGTERM-twice) kill -TERM "$demo_pid"; sleep 0.05; kill -TERM "$demo_pid" 2>/dev/null ;;
     close) wmctrl -i -c "$2" ;;
     esac
 }
 
-for how in Esc SIGTERM SIGINT close; do
+for how in Esc SIGTERM SIGINT SIGHUP SIGQUIT SIGTERM-twice close; do
     for run in 1 2 3; do
         start_demo
         if ! wid=$(wait_window '^Vexlor, OpenGL '); then
@@ -32,10 +35,13 @@ for how in Esc SIGTERM SIGINT close; do
         storm "$wid"
         storm_pid=$!
         sleep 0.1
+        storming=no
+        kill -0 "$storm_pid" 2>/dev/null && storming=yes
         end_by "$how" "$wid"
         wait_demo_exit
         kill "$storm_pid" 2>/dev/null
         wait "$storm_pid" 2>/dev/null
+        check "$how during a wheel storm, run $run: the storm was still going when the end came" test "$storming" = yes
         check "$how during a wheel storm, run $run: exit code 0 (got $exit_code)" test "$exit_code" -eq 0
         check "$how during a wheel storm, run $run: no sanitizer report" no_report
     done
@@ -43,7 +49,8 @@ done
 
 # The information box keeps the program alive: behind it the cube turns and
 # the window repaints, while a click on the window is not the window's (it
-# would stop the spin); Enter closes it. Then a termination request while it
+# would stop the spin) but brings the box up with the keyboard; Enter,
+# typed as the user types it, closes it. Then a termination request while it
 # is open.
 spins() {  # spins WHAT: two shots of the window 0.4 s apart differ
     shoot "$wid" "$workdir/s1.png"
@@ -55,16 +62,18 @@ spins() {  # spins WHAT: two shots of the window 0.4 s apart differ
 start_demo
 wid=$(wait_window '^Vexlor, OpenGL ')
 read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
+# The box covers the middle of its owner: the arrows first move the cube
+# (2.5 units, some 250 pixels) to the right, where much of it stays in view.
+key "$wid" --repeat 25 Right
 key "$wid" F1
 if box=$(wait_window '^TVexlor$'); then
-    sleep 0.3
+    check_keyboard "the box has the keyboard" "$box"
     spins "behind the open information box the cube turns"
     pointer_to "$wid" 20 20
     xdotool click 1
-    sleep 0.2
-    key "$box" Return
+    check_keyboard "after a click on the window the box still has the keyboard" "$box"
+    type_keys Return
     check "Enter closes the box" window_gone "$box"
-    sleep 0.2
     spins "the click made while the box was open changed nothing: the spin goes on"
 else
     fail "F1 opens the information box"
@@ -99,21 +108,23 @@ no_display() {  # no_display WHAT ENV...
 no_display "DISPLAY=:199" DISPLAY=:199
 no_display "no DISPLAY" -u DISPLAY
 
-# No usable OpenGL: the three construction messages in order, then the empty
-# window, and Esc ends it.
+# No usable OpenGL: the three construction messages in order, each taking
+# the keyboard as it opens, then the empty window, and Esc ends it.
 (cd "$workdir/run" && exec env SDL_OPENGL_LIBRARY=/nonexistent/libGL.so.1 "$VEXLOR" >"$workdir/demo.log" 2>&1) &
 demo_pid=$!
 boxes=0
 for _ in 1 2 3; do
     box=$(wait_window '^vexlor$') || break
+    wait_until 5 has_keyboard "$box" || break
     boxes=$((boxes + 1))
-    key "$box" Return
+    type_keys Return
     window_gone "$box" || break
 done
-check "without OpenGL three boxes come one after another (got $boxes)" test "$boxes" -eq 3
+check "without OpenGL three boxes come one after another, each with the keyboard (got $boxes)" test "$boxes" -eq 3
+no_fourth_box() { ! wait_until 1 find_window '^vexlor$' >/dev/null; }
+check "without OpenGL no fourth box follows" no_fourth_box
 if wid=$(wait_window '^Vexlor, OpenGL $'); then
     pass "without OpenGL the window opens, its caption without a version"
-    check "without OpenGL no fourth box follows" bash -c "! wait_until 1 find_window '^vexlor\$' >/dev/null"
     key "$wid" Escape
     wait_demo_exit
     check "without OpenGL Esc ends the program with 0 (got $exit_code)" test "$exit_code" -eq 0

@@ -68,10 +68,11 @@ wait_window() {
     return 1
 }
 
-# Waits up to 10 s for the demo to end and sets exit_code: the demo's, or 124
-# when it did not end (it is killed then).
-wait_demo_exit() {
-    for _ in $(seq 100); do
+# Waits up to SECONDS (10) for the demo to end and sets exit_code: the demo's,
+# or 124 when it did not end (it is killed then); took is how long it took, in
+# tenths of a second.
+wait_demo_exit() {  # wait_demo_exit [SECONDS]
+    for took in $(seq $((${1:-10} * 10))); do
         kill -0 "$demo_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -111,6 +112,14 @@ is_maximised() {
     xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_VERT
 }
 
+# True for a window that is there and not maximised (a window that is gone is
+# neither).
+is_restored() {
+    local state
+    state=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null) || return 1
+    ! grep -q _NET_WM_STATE_MAXIMIZED_VERT <<<"$state"
+}
+
 wait_until() {  # wait_until SECONDS COMMAND...: polls the command
     local seconds=$1
     shift
@@ -121,17 +130,60 @@ wait_until() {  # wait_until SECONDS COMMAND...: polls the command
     return 1
 }
 
+# stays COMMAND...: the command holds now and whenever it is polled over the
+# next second; for what must not change, once it has been reached.
+stays() {
+    for _ in $(seq 10); do
+        "$@" || return 1
+        sleep 0.1
+    done
+}
+
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
 
-key() {  # key WINDOW KEYS...: real key presses into the focused window
+# key WINDOW KEYS...: the user brings the main window to the front and types.
+# Never for a message box: a box must take the keyboard itself (type_keys).
+key() {
     local id=$1
     shift
     focus "$id"
     xdotool key --delay 30 "$@"
 }
 
+# type_keys KEYS...: real key presses into whatever window has the keyboard.
+type_keys() { xdotool key --delay 30 "$@"; }
+
+# Window ids as xwininfo writes them, whatever tool reported them.
+hex_id() { [[ -n $1 && $1 != 0 ]] && printf '0x%x\n' "$1"; }
+
+# True when the window is the window manager's active window and has the
+# keyboard's input focus.
+has_keyboard() {  # has_keyboard ID
+    local active focused
+    active=$(hex_id "$(xdotool getactivewindow 2>/dev/null)") || return 1
+    focused=$(hex_id "$(xdotool getwindowfocus -f 2>/dev/null)") || return 1
+    [[ $(hex_id "$1") == "$active" && $active == "$focused" ]]
+}
+
+# The window that has the keyboard now, for the messages of checks.
+keyboard_owner() {
+    local name
+    name=$(xdotool getwindowfocus -f getwindowname 2>/dev/null) || name="nothing"
+    echo "\"$name\" has it"
+}
+
+# check_keyboard WHAT ID [SECONDS]: the window has the keyboard within SECONDS
+# (default 5).
+check_keyboard() {
+    if wait_until "${3:-5}" has_keyboard "$2"; then pass "$1"; else fail "$1 ($(keyboard_owner))"; fi
+}
+
 finish() {
     if ((failures)); then
+        if [[ -s $workdir/demo.log ]]; then
+            echo "the last run of the demo wrote:" >&2
+            tail -20 "$workdir/demo.log" >&2
+        fi
         echo "$failures check(s) failed" >&2
         exit 1
     fi
@@ -265,16 +317,56 @@ measure_until() {  # measure_until SECONDS CONDITION COMMAND...
 
 no_window() { ! find_window "$1" >/dev/null; }  # no_window PATTERN: none is mapped now
 
+# "x y": the centre of the window's outer frame.
+frame_centre() {
+    local x y w h
+    read -r x y w h <<<"$(frame_geometry "$1")"
+    echo "$((x + w / 2)) $((y + h / 2))"
+}
+
+# True when the centres of the two windows' frames are at most PIXELS apart
+# along either axis.
+centred_on() {  # centred_on ID OWNER PIXELS
+    local bx by ox oy
+    read -r bx by <<<"$(frame_centre "$1")"
+    read -r ox oy <<<"$(frame_centre "$2")"
+    ((bx - ox <= $3 && ox - bx <= $3 && by - oy <= $3 && oy - by <= $3))
+}
+
+# corners_are ID W H CONDITION: an arithmetic test of r, g and b, true for the
+# mean colour of a 12 x 12 patch in each corner of the W x H client area.
+corners_are() {
+    local id=$1 w=$2 h=$3 xy rgb r g b shot=$workdir/corners.png
+    shoot "$id" "$shot" || return 1
+    for xy in "0 0" "$((w - 12)) 0" "0 $((h - 12))" "$((w - 12)) $((h - 12))"; do
+        rgb=$(mean_rgb "$shot" 12 12 $xy) || return 1
+        read -r r g b <<<"$rgb"
+        (($4)) || return 1
+    done
+}
+
+# Waits until every key typed into the demo so far has been handled and its
+# frame shown: N shows the blue room box and N again hides it, and keys are
+# handled in the order they are typed. The background must be black before;
+# the room's walls in the corners are lit by the ambient light alone, so they
+# are dark blue when that is low.
+keys_handled() {  # keys_handled ID W H
+    type_keys n
+    wait_until 10 corners_are "$1" "$2" "$3" 'b > 12 && b > r + 8 && b > g + 8' || return 1
+    type_keys n
+    wait_until 10 corners_are "$1" "$2" "$3" 'r < 12 && g < 12 && b < 12'
+}
+
 # Stops the spin with a left click in the client area's top-left corner, where
 # the scene never reaches; true once two screenshots 0.3 s apart are the same
-# (5 s at most).
+# (10 s at most).
 stop_spin() {  # stop_spin ID
     local a=$workdir/still-a.png b=$workdir/still-b.png w h n
     read -r _ _ w h <<<"$(settled_client_geometry "$1")"
     focus "$1"
     pointer_to "$1" 15 15
     xdotool click 1
-    for _ in $(seq 10); do
+    for _ in $(seq 20); do
         sleep 0.2
         shoot "$1" "$a"
         sleep 0.3

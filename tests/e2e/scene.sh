@@ -12,24 +12,13 @@ read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
 # its inscribed ball covers some 260 pixels across).
 centre="160 160 $((cw / 2 - 80)) $((ch / 2 - 80))"
 shot=$workdir/shot.png
-sleep 0.5
 
 centre_brightness() { shoot "$wid" "$shot" && brightness "$shot" $centre; }
 
-# corners_are CONDITION: an arithmetic test of r, g and b, true for the mean
-# colour of a 12 x 12 patch in each corner of the client area.
-corners_are() {
-    local xy rgb r g b
-    shoot "$wid" "$shot" || return 1
-    for xy in "0 0" "$((cw - 12)) 0" "0 $((ch - 12))" "$((cw - 12)) $((ch - 12))"; do
-        rgb=$(mean_rgb "$shot" 12 12 $xy) || return 1
-        read -r r g b <<<"$rgb"
-        (($1)) || return 1
-    done
-}
-
-corners_black() { corners_are 'r < 12 && g < 12 && b < 12'; }
-corners_blue() { corners_are 'b > 50 && r < 30 && g < 30'; }
+corners_black() { corners_are "$wid" "$cw" "$ch" 'r < 12 && g < 12 && b < 12'; }
+corners_blue() { corners_are "$wid" "$cw" "$ch" 'b > 50 && r < 30 && g < 30'; }
+# Every key typed so far is handled and drawn (N on and off again).
+drawn() { keys_handled "$wid" "$cw" "$ch"; }
 
 picture_report() {  # picture_report FILE: how coloured the cube is
     echo "centre saturation $(saturation "$1" $centre) %, $(coloured_pixels "$1" "$cw" "$ch" 0 0) clearly coloured pixels"
@@ -41,22 +30,35 @@ textured() {  # textured FILE: the picture's colours on the cube, not a grey
         ((sat >= 4 && coloured > 5000))
 }
 
+# changes_in SECONDS: the centre pixels that change between two shots taken
+# SECONDS apart.
+changes_in() {
+    shoot "$wid" "$workdir/c1.png" && sleep "$1" && shoot "$wid" "$workdir/c2.png" &&
+        pixels_changed "$workdir/c1.png" "$workdir/c2.png" $centre
+}
+
 # ---- on its own ------------------------------------------------------------------
 
+measure_until 10 'v > 1000' changes_in 0.3
+check "the cube spins on its own ($v of 25600 centre pixels changed in 0.3 s)" test "$v" -gt 1000
 shoot "$wid" "$workdir/a.png"
-sleep 0.3
-shoot "$wid" "$workdir/b.png"
-changed=$(pixels_changed "$workdir/a.png" "$workdir/b.png" $centre)
-check "the cube spins on its own ($changed of 25600 centre pixels changed in 0.3 s)" test "$changed" -gt 1000
 check "the cube shows the picture: $(picture_report "$workdir/a.png")" textured "$workdir/a.png"
 check "the background is black in the four corners" corners_black
 
+# Q stops the spin and Q again resumes it.
+key "$wid" q
+measure_until 10 'v <= 20' changes_in 0.3
+check "Q stops the spin ($v centre pixels changed in 0.3 s)" test "$v" -le 20
+type_keys q
+measure_until 10 'v > 1000' changes_in 0.3
+check "Q again resumes it ($v centre pixels changed in 0.3 s)" test "$v" -gt 1000
+
 # T switches the texturing state only: every frame textures the cube anyway.
-key "$wid" t
-sleep 0.3
+type_keys t
+check "the demo takes T and draws" drawn
 shoot "$wid" "$workdir/t.png"
 check "after T the cube still shows the picture: $(picture_report "$workdir/t.png")" textured "$workdir/t.png"
-key "$wid" t
+type_keys t
 
 # ---- the room box ------------------------------------------------------------------
 
@@ -102,17 +104,32 @@ check "4 again: both lights on, the cube as bright as before ($v, $base before)"
 # every step shows. (The first press also sets the lighting up anew, which puts
 # light 4 where this still view has it: the start-up brightness is no reference.)
 
+# "+" is typed as Shift and "=" here, and brightens as "=" does; so does the
+# keypad's "+", and its "-" dims as "-" does.
+
 key "$wid" --repeat 20 --repeat-delay 30 minus
-sleep 0.5
+check "the demo takes 20 minus presses" drawn
 amb30=$(centre_brightness)
-key "$wid" --repeat 20 --repeat-delay 30 minus
-measure_until 5 'v < amb30 - 10' centre_brightness
+type_keys --repeat 20 --repeat-delay 30 minus
+check "and 20 more" drawn
+v=$(centre_brightness)
 check "minus x 20 more dims the cube ($amb30 -> $v)" test "$v" -lt $((amb30 - 10))
 amb10=$v
-key "$wid" --repeat 20 --repeat-delay 30 equal
-measure_until 5 'v >= amb30 - 2' centre_brightness
-check "equal x 20 brightens it back as far as minus x 20 dimmed it ($amb10 -> $v, $amb30 before)" \
-    test "$v" -ge $((amb30 - 2)) -a "$v" -le $((amb30 + 2))
+for up in equal plus KP_Add; do
+    type_keys --repeat 20 --repeat-delay 30 "$up"
+    check "the demo takes 20 $up presses" drawn
+    v=$(centre_brightness)
+    check "$up x 20 brightens it back as far as minus x 20 dimmed it ($amb10 -> $v, $amb30 before)" \
+        test "$v" -ge $((amb30 - 2)) -a "$v" -le $((amb30 + 2))
+    down=minus
+    [[ $up == KP_Add ]] && down=KP_Subtract
+    type_keys --repeat 20 --repeat-delay 30 "$down"
+    check "the demo takes 20 $down presses" drawn
+    v=$(centre_brightness)
+    check "$down x 20 dims it again ($v, $amb10 before)" test "$v" -ge $((amb10 - 2)) -a "$v" -le $((amb10 + 2))
+done
+type_keys --repeat 20 --repeat-delay 30 equal
+drawn
 
 # A change of the ambient light sets the lighting up anew, which switches the
 # lights 1 and 4 back on.
@@ -124,17 +141,19 @@ measure_until 5 'v > off + 20' centre_brightness
 check "with lights 1 and 4 off, equal switches them back on ($off -> $v)" test "$v" -gt $((off + 20))
 
 # ---- the information box and the way out ---------------------------------------------
+# (The box's own ways are box.sh's.)
 
 key "$wid" F1
 box=$(wait_window '^TVexlor$')
 check "F1 opens a box titled TVexlor" test -n "$box"
 if [[ -n $box ]]; then
-    key "$box" Return
+    check_keyboard "the box takes the keyboard" "$box"
+    type_keys Return
     check "Return dismisses the box" window_gone "$box"
-    sleep 0.3
-    check "the Return for the box does not reach the main window (not maximised)" bash -c "! xprop -id $wid _NET_WM_STATE | grep -q MAXIMIZED"
-    key "$wid" n
-    check "after the box the main window takes keys again (N: blue corners)" wait_until 5 corners_blue
+    check_keyboard "after the box the main window has the keyboard again" "$wid"
+    check "after the box the main window takes keys again (N: blue corners)" drawn
+    check "the Return for the box does not reach the main window (not maximised for a second)" \
+        stays is_restored "$wid"
 fi
 
 key "$wid" Escape

@@ -27,7 +27,8 @@ storm_round() {
     done
     xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2)) mousedown 1 "${moves[@]:0:40}" mouseup 1 \
         mousedown 3 "${moves[@]:40:40}" mouseup 3 click 4 click 4 click 5 click 5 2>/dev/null
-    xdotool key --delay 5 "$((RANDOM % 8))" equal minus n b a m t "$((RANDOM % 8))" 2>/dev/null
+    xdotool key --delay 5 "$((RANDOM % 8))" equal minus plus KP_Add KP_Subtract n b a m t Left Up Right Down q \
+        "$((RANDOM % 8))" 2>/dev/null
     if ((round % 10 == 0)); then
         xdotool windowsize "$wid" $((500 + RANDOM % 400)) $((300 + RANDOM % 200)) 2>/dev/null
     fi
@@ -53,6 +54,7 @@ final=$(rss_kib)
 echo "rounds $round; resident after warm-up ${baseline} KiB, peak ${peak_after_warmup} KiB, final ${final} KiB"
 
 check "the program survives the storm" kill -0 "$demo_pid"
+check "the storm ran past the warm-up ($round rounds, resident ${baseline} KiB then)" test "$baseline" -gt 0
 # Memory may wobble with the window's size; it must not climb.
 check "resident memory does not grow after the warm-up (${baseline} -> ${final} KiB)" \
     test $((final - baseline)) -lt $((baseline / 20 + 8192))
@@ -60,13 +62,11 @@ check "resident memory does not grow after the warm-up (${baseline} -> ${final} 
 # Still answering, whatever the storm left switched: Enter maximises and
 # restores the window.
 xdotool windowsize "$wid" 868 475
-sleep 0.3
-is_restored() { ! is_maximised "$wid"; }
-wait_until 5 is_restored
+wait_until 5 is_restored "$wid"
 key "$wid" Return
 check "the window still answers (Enter maximises)" wait_until 5 is_maximised "$wid"
 key "$wid" Return
-check "and Enter restores" wait_until 5 is_restored
+check "and Enter restores" wait_until 5 is_restored "$wid"
 
 key "$wid" Escape
 wait_demo_exit

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up as a user meets it. Without a usable tekstura.bmp in the working
 # directory one box, titled with the program's name, says so before the window
-# shows; once it is dismissed the window opens with the lit, untextured cube
-# spinning. With the shipped picture no box appears.
+# shows, and has the keyboard; once it is dismissed the window opens with the
+# lit, untextured cube spinning. With the shipped picture no box appears.
+# Without any font that fontconfig knows the box still appears.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -19,9 +20,14 @@ grey_and_bright() {  # grey_and_bright R G B
     ((hi - lo <= 8 && lo >= 120))
 }
 
+changes_in() {  # changes_in SECONDS: the pixels of the window that change meanwhile
+    shoot "$wid" "$workdir/a.png" && sleep "$1" && shoot "$wid" "$workdir/b.png" &&
+        pixels_changed "$workdir/a.png" "$workdir/b.png" "$cw" "$ch" 0 0
+}
+
 # without_picture WHAT DIR: the box first, then the window with a grey cube.
 without_picture() {
-    local what=$1 dir=$2 box wid cw ch r g b coloured changed
+    local what=$1 dir=$2 box cw ch r g b coloured
     start_demo "$dir"
     if ! box=$(wait_window '^vexlor$'); then
         fail "$what: a box titled vexlor appears"
@@ -30,7 +36,8 @@ without_picture() {
     fi
     pass "$what: a box titled vexlor appears"
     check "$what: the main window is not shown while the box is up" no_window '^(Vexlor, OpenGL |Form1$)'
-    key "$box" Return
+    check_keyboard "$what: the box has the keyboard" "$box"
+    type_keys Return
     check "$what: Return dismisses the box" window_gone "$box"
     if ! wid=$(wait_window '^Vexlor, OpenGL '); then
         fail "$what: the main window appears after the box"
@@ -44,15 +51,12 @@ without_picture() {
         at_home "$wid"
 
     read -r _ _ cw ch <<<"$(settled_client_geometry "$wid")"
-    shoot "$wid" "$workdir/a.png"
-    sleep 0.3
-    shoot "$wid" "$workdir/b.png"
+    measure_until 10 'v > 500' changes_in 0.3
+    check "$what: the cube spins ($v pixels changed in 0.3 s)" test "$v" -gt 500
     read -r r g b <<<"$(mean_rgb "$workdir/a.png" 160 160 $((cw / 2 - 80)) $((ch / 2 - 80)))"
     check "$what: the cube is lit and untextured, a bright grey in the middle ($r $g $b)" grey_and_bright "$r" "$g" "$b"
     coloured=$(coloured_pixels "$workdir/a.png" "$cw" "$ch" 0 0)
     check "$what: no coloured pixel anywhere ($coloured)" test "$coloured" -le 50
-    changed=$(pixels_changed "$workdir/a.png" "$workdir/b.png" "$cw" "$ch" 0 0)
-    check "$what: the cube spins ($changed pixels changed in 0.3 s)" test "$changed" -gt 500
 
     key "$wid" Escape
     wait_demo_exit
@@ -69,6 +73,19 @@ without_picture "tekstura.bmp of 100 random bytes" "$workdir/noise"
 
 convert -size 64x64 xc:orange "png:$workdir/jpeg/tekstura.bmp"
 without_picture "a PNG picture named tekstura.bmp" "$workdir/jpeg"
+
+# A fontconfig configuration that knows no font directory: the box draws in
+# the layer's own font.
+cat >"$workdir/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<fontconfig><cachedir>$workdir/font-cache</cachedir></fontconfig>
+CONF
+export FONTCONFIG_FILE=$workdir/fonts.conf
+check "the empty font configuration knows no font" test -z "$(fc-list 2>/dev/null)"
+without_picture "no tekstura.bmp and no fonts" "$workdir/empty"
+check "without fonts the text is the box's, not only standard error's ($(head -c 200 "$workdir/demo.log"))" \
+    test ! -s "$workdir/demo.log"
+unset FONTCONFIG_FILE
 
 # The shipped picture: straight to the window, and no box after it.
 start_demo

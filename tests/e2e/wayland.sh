@@ -91,8 +91,21 @@ type_key n
 check "N again hides it" wait_until 5 bottom_corners_are 'r < 12 && g < 12 && b < 12'
 
 box_shown() { swaymsg -t get_tree | grep -q '"name": "TVexlor"'; }
+# node_is NAME CONDITION: a Python test of the sway tree's node of that name, n.
+node_is() {
+    swaymsg -t get_tree | python3 -c '
+import json, sys
+def nodes(n, floating=False):
+    yield n, floating
+    for c in n.get("nodes", []): yield from nodes(c, floating)
+    for c in n.get("floating_nodes", []): yield from nodes(c, True)
+name, condition = sys.argv[1:]
+found = [(n, f) for n, f in nodes(json.load(sys.stdin)) if n.get("name") == name]
+sys.exit(0 if found and all(eval(condition, {"n": n, "floating": f}) for n, f in found) else 1)' "$1" "$2"
+}
 type_key F1
 check "F1 shows the information box, a window titled TVexlor" wait_until 5 box_shown
+check "the box floats over its owner, with the keyboard" wait_until 5 node_is TVexlor 'floating and n["focused"]'
 type_key Return
 check "Return dismisses it" wait_until 5 eval '! box_shown'
 
@@ -106,6 +119,7 @@ start_box_shown() { swaymsg -t get_tree | grep -q '"name": "vexlor"'; }
 (cd "$workdir" && SDL_VIDEODRIVER=wayland exec "$VEXLOR" "$workdir/missing.bmp" >"$workdir/demo.log" 2>&1) &
 demo_pid=$!
 check "a picture that cannot be read: its box is shown" wait_until 15 start_box_shown
+check "that box has the keyboard" wait_until 5 node_is vexlor 'n["focused"]'
 type_key Return
 check "after the box the window is shown" wait_until 5 window_shown
 settle_window

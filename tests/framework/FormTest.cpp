@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "NullBackend.h"
+#include "SwapCount.h"
 #include "TestForm.h"
 
 using namespace vexlor;
@@ -120,6 +121,7 @@ TEST_F(FormFixture, TexturingIsOnOnlyWhileTheSceneIsDrawn) {
 }
 
 TEST_F(FormFixture, FrameClearsToTheBackgroundAndPlacesTheCamera) {
+    ShowForm();
     form->SetKolorTla(0x336699);  // red 0x99, green 0x66, blue 0x33
     EXPECT_EQ(form->frames, 1);
     auto clear = GetFloats4(GL_COLOR_CLEAR_VALUE);
@@ -251,6 +253,7 @@ TEST_F(FormFixture, RoomPropertyOnlyStores) {
 TEST_F(FormFixture, RoomBoxIsFixedInFrontOfTheViewer) {
     // With the room on, the window's corners show the box's walls in the room
     // colour, lit by the ambient light alone, wherever the camera is.
+    ShowForm();
     form->SetNieruchomyPokoj(true);
     std::vector<Rgb> corners;
     for (float r : {10.0f, 3.0f, 40.0f}) {
@@ -374,6 +377,87 @@ TEST_F(FormFixture, EscapeClosesTheMainForm) {
     TMessage esc = KeyDown(VK_ESCAPE);
     main->WndProc(esc);
     EXPECT_TRUE(Application->Terminated());
+}
+
+// ---- frames while the window is off the screen -------------------------------
+
+// Frames asked for while the window is hidden run in full, so that the state
+// they leave is a shown frame's, and the spin keeps its pace; but nothing is
+// cleared, drawn or swapped. Back on the screen it is drawn at once.
+TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps) {
+    ShowForm();
+    form->SetKolorTla(0x0000FF);  // red
+    ASSERT_EQ(PixelAt(1, 1).r, 255);
+    ShowWindow(form->Handle(), SW_HIDE);
+    ASSERT_FALSE(IsWindowVisible(form->Handle()));
+    const int swaps = SwapsSoFar();
+    const int frames = form->frames;
+
+    form->SetKolorTla(0x00FF00);  // green
+    form->StartRotation(10, 1, 0);
+    for (int i = 0; i < 5; ++i) form->TimerTick(form->FTimer);
+    EXPECT_EQ(form->frames, frames + 6) << "every frame draws its scene";
+    EXPECT_EQ(GetFloats4(GL_COLOR_CLEAR_VALUE), (std::array<GLfloat, 4>{0, 1, 0, 0}));
+    EXPECT_FLOAT_EQ(form->FPhi, 5) << "the spin keeps its pace";
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_NEAR(m[0], std::cos(5 * M_PI / 180), 1e-6) << "the matrix of the last frame, turned by 5 degrees";
+    EXPECT_NEAR(m[2], -std::sin(5 * M_PI / 180), 1e-6);
+    const Rgb still = PixelAt(1, 1);
+    EXPECT_EQ(still.r, 255) << "nothing cleared";
+    EXPECT_EQ(still.g, 0);
+    EXPECT_EQ(SwapsSoFar(), swaps) << "nothing swapped";
+    EXPECT_FALSE(Enabled(GL_RASTERIZER_DISCARD)) << "between frames the context draws as always";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    form->FTimer->SetEnabled(false);
+    form->Show();
+    Application->ProcessMessages();
+    EXPECT_GT(SwapsSoFar(), swaps) << "shown again, the window is drawn at once";
+    EXPECT_EQ(PixelAt(1, 1).g, 255);
+}
+
+// A viewer that picks with selection mode in its scene finds its object
+// whether the window is on the screen or not: nothing but rasterisation is
+// left out of a frame nobody sees.
+class TPickingForm : public TTestForm {
+public:
+    using TTestForm::TTestForm;
+    void DrawScene() override {
+        TTestForm::DrawScene();
+        glSelectBuffer(kHits, hitBuffer);
+        glRenderMode(GL_SELECT);
+        glInitNames();
+        glPushName(7);
+        glBegin(GL_QUADS);
+        glVertex3f(-1, -1, 0);
+        glVertex3f(1, -1, 0);
+        glVertex3f(1, 1, 0);
+        glVertex3f(-1, 1, 0);
+        glEnd();
+        hits.push_back(glRenderMode(GL_RENDER));
+    }
+    static constexpr int kHits = 16;
+    GLuint hitBuffer[kHits] = {};
+    std::vector<GLint> hits;
+};
+
+TEST(PickingViewer, FindsItsObjectInShownAndUnseenFramesAlike) {
+    TApplication application;
+    BoxRecorder boxes;
+    TPickingForm form(nullptr);
+    form.DrawFrame();
+    form.Show();
+    Application->ProcessMessages();
+    form.hits.clear();
+    form.DrawFrame();
+    EXPECT_EQ(form.hitBuffer[3], 7u) << "the hit names the object";
+    std::fill(std::begin(form.hitBuffer), std::end(form.hitBuffer), 0);
+    ShowWindow(form.Handle(), SW_HIDE);
+    form.DrawFrame();
+    EXPECT_EQ(form.hits, (std::vector<GLint>{1, 1}));
+    EXPECT_EQ(form.hitBuffer[3], 7u) << "the unseen frame's hit, in the viewer's own buffer";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {

@@ -71,6 +71,14 @@ protected:
     }
     void TearDown() override { form.reset(); }
     void Send(TMessage m) { form->WndProc(m); }
+    // Puts the window on the screen, where frames are drawn and shown, and
+    // lets it take its first frames.
+    void ShowForm() {
+        form->Show();
+        Application->ProcessMessages();
+        form->frames = 0;
+        form->texturedScenes.clear();
+    }
 
     TApplication application;  // first in, last out
     vexlor_test::BoxRecorder boxes;

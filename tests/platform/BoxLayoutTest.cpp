@@ -229,4 +229,32 @@ TEST(PlaceBox, CentresOnTheOwnerOrTheScreenAndStaysOnScreen) {
     for (const PlaceCase& c : cases) EXPECT_EQ(vexlor::PlaceBox(400, 200, c.owner, c.screen), c.expected) << c.name;
 }
 
+struct ScreenCase {
+    const char* name;
+    TBoxRect display;
+    std::optional<TBoxRect> current;
+    TBoxRect expected;
+};
+
+// The window system's description of a display may still be the size before
+// xrandr changed it; the box must then stay on the screen as it is.
+TEST(PlaceBox, KeepsToTheScreenAsItIsNowNotAsItWasDescribed) {
+    const ScreenCase cases[] = {
+        {"1920 x 1080 shrunk to 1024 x 768", {0, 0, 1920, 1080}, TBoxRect{0, 0, 1024, 768}, {0, 0, 1024, 768}},
+        {"a work area inside the display", {0, 30, 1920, 1050}, TBoxRect{0, 0, 1024, 768}, {0, 30, 1024, 738}},
+        {"unknown now: the description", {0, 0, 1920, 1080}, std::nullopt, {0, 0, 1920, 1080}},
+        {"grown: the description, which lies on it", {0, 0, 1024, 768}, TBoxRect{0, 0, 1920, 1080},
+         {0, 0, 1024, 768}},
+        {"a display that is gone: the screen now", {1920, 0, 1280, 1024}, TBoxRect{0, 0, 1920, 1080},
+         {0, 0, 1920, 1080}},
+    };
+    for (const ScreenCase& c : cases) EXPECT_EQ(vexlor::ScreenNow(c.display, c.current), c.expected) << c.name;
+
+    // The owner sat at the right of the wide screen; after the change the box
+    // is clamped to the screen that is left, its OK button on it.
+    const TBoxRect screen = vexlor::ScreenNow({0, 0, 1920, 1080}, TBoxRect{0, 0, 1024, 768});
+    const TBoxRect box = vexlor::PlaceBox(442, 298, TBoxRect{1100, 500, 868, 475}, screen);
+    EXPECT_EQ(box, (TBoxRect{1024 - 442, 768 - 298, 442, 298}));
+}
+
 }  // namespace

@@ -126,21 +126,33 @@ TEST_F(LayerTest, TheResourceHandedDownGivesTheWindowItsPlaceCaptionAndEvents) {
 struct FrameCase {
     const char* name;
     TFrameExtents frame;
-    bool placed;  // the resource gives a position
-    std::vector<std::string> placing;
+    bool frameBeforeShowing;  // the window manager says it before the window is shown
+    bool placesItself;        // it puts new windows where it likes
+    bool placed;              // the resource gives a position
+    std::vector<std::string> showing;  // the placing and showing requests, in order
     int clientWidth, clientHeight;
 };
 
-TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSays) {
+// The outer frame, title bar included, ends where the resource says, and the
+// client area is fitted into it in one request: before the window is shown
+// when the window manager can say how wide its frame will be.
+TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
     const FrameCase cases[] = {
-        {"a frame with a title bar", {20, 1, 1, 1}, true,
-         {"SetClientSize 868x479", "SetClientPosition 194,189"}, 868, 479},
-        {"no window manager, no frame", {}, true, {}, 870, 500},
-        {"no position of its own", {20, 1, 1, 1}, false, {"SetClientSize 868x479"}, 868, 479},
+        {"a frame told before showing", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 868x479 at 193,169", "ShowWindow"}, 868, 479},
+        {"a frame told only once shown", {20, 1, 1, 1}, false, false, true,
+         {"ShowWindow", "PlaceWindow 868x479 at 193,169"}, 868, 479},
+        {"a window manager placing new windows its own way", {20, 1, 1, 1}, true, true, true,
+         {"PlaceWindow 868x479 at 193,169", "ShowWindow", "PlaceWindow 868x479 at 193,169"}, 868, 479},
+        {"no window manager, no frame", {}, true, false, true, {"ShowWindow"}, 870, 500},
+        {"no position of its own", {20, 1, 1, 1}, true, false, false, {"PlaceWindow 868x479", "ShowWindow"}, 868,
+         479},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         backend.frame = c.frame;
+        backend.frameBeforeShowing = c.frameBeforeShowing;
+        backend.placesWindowsItself = c.placesItself;
         backend.calls.clear();
         TFormResource resource;
         resource.Left = c.placed ? 193 : TBackend::kUndefinedPosition;
@@ -149,13 +161,14 @@ TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSays) {
         resource.Height = 500;
         TRecordingForm form(nullptr, &resource);
         form.Show();
-        std::vector<std::string> placing;
+        std::vector<std::string> showing;
         for (const std::string& call : backend.calls)
-            if (call.rfind("SetClient", 0) == 0) placing.push_back(call);
-        EXPECT_EQ(placing, c.placing);
+            if (call.rfind("PlaceWindow", 0) == 0 || call.rfind("SetClient", 0) == 0 || call == "ShowWindow")
+                showing.push_back(call);
+        EXPECT_EQ(showing, c.showing);
         EXPECT_EQ(form.ClientWidth(), c.clientWidth);
         EXPECT_EQ(form.ClientHeight(), c.clientHeight);
-        if (c.placed && c.frame.top) {
+        if (c.placed) {
             EXPECT_EQ(form.Left(), 193);
             EXPECT_EQ(form.Top(), 169);
             EXPECT_EQ(form.Width(), 870);
@@ -173,8 +186,12 @@ struct ShowCase {
     bool shown, maximized, minimized;
 };
 
+// Show commands reach the window, and the window reports them back: on the
+// screen only while shown and not minimised.
 TEST_F(LayerTest, ShowWindowCommandsReachTheWindow) {
     TRecordingForm form(nullptr);
+    EXPECT_FALSE(IsWindowVisible(form.Handle())) << "a window never shown";
+    EXPECT_FALSE(IsIconic(form.Handle()));
     const ShowCase cases[] = {
         {SW_SHOWNORMAL, true, false, false}, {SW_SHOWMAXIMIZED, true, true, false},
         {SW_RESTORE, true, false, false},    {SW_MINIMIZE, true, false, true},
@@ -188,8 +205,12 @@ TEST_F(LayerTest, ShowWindowCommandsReachTheWindow) {
         EXPECT_EQ(w->shown, c.shown);
         EXPECT_EQ(w->maximized, c.maximized);
         EXPECT_EQ(w->minimized, c.minimized);
+        EXPECT_EQ(IsWindowVisible(form.Handle()), c.shown);
+        EXPECT_EQ(IsIconic(form.Handle()), c.minimized);
     }
     EXPECT_FALSE(ShowWindow(nullptr, SW_SHOW));
+    EXPECT_FALSE(IsWindowVisible(nullptr));
+    EXPECT_FALSE(IsIconic(nullptr));
 }
 
 // ---- the graphics calls -----------------------------------------------------------
@@ -518,6 +539,20 @@ TEST_F(LayerTest, ABoxKeepsItsOwnerDeafAndTheTimersGoing) {
     backend.Input(owner.Handle(), Msg(WM_MOUSEWHEEL));
     Application->ProcessMessages();
     EXPECT_EQ(owner.received.back(), WM_MOUSEWHEEL);
+}
+
+TEST_F(LayerTest, ShowMessageIsADialogOfTheMainWindowOnceThatIsShown) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm* main = nullptr;
+    Application->CreateForm(main);
+    backend.onBoxOpened = [](NullBox& box) { box.open = false; };
+    ShowMessage("at start-up");
+    main->Show();
+    ShowMessage("later");
+    ASSERT_EQ(backend.boxes.size(), 2u);
+    EXPECT_EQ(backend.boxes[0]->owner, nullptr) << "no window to stand on yet";
+    EXPECT_EQ(backend.boxes[1]->owner, backend.WindowOf(main->Handle()));
+    EXPECT_EQ(backend.boxes[1]->content.Title, Application->Title());
 }
 
 // ---- ending: signals, the display -------------------------------------------------

@@ -63,9 +63,9 @@ protected:
 
     static std::unique_ptr<TSdlBoxWindow> OpenBox(const TBoxContent& content,
                                                   std::optional<TBoxRect> owner = std::nullopt) {
-        std::string error;
+        vexlor::TPlatformError error;
         std::unique_ptr<TSdlBoxWindow> box = TSdlBoxWindow::Open(content, owner, error);
-        EXPECT_TRUE(box) << error;
+        EXPECT_TRUE(box) << error.Message();
         return box;
     }
 
@@ -286,7 +286,21 @@ TEST_F(SdlBoxWindowTest, IsCentredOnItsOwner) {
     EXPECT_EQ(y, owner.Y + (owner.H - box->Layout().Height) / 2);
 }
 
-TEST_F(SdlBoxWindowTest, WithoutAFontThereIsNoBoxButAReason) {
+// SDL replaces a window by a new one (on X11, a new X window that has lost
+// its place, its owner and the focus) the first time its surface is asked for
+// if it draws surfaces through a renderer of its own, which takes an OpenGL
+// window. The box's window is never such a window.
+TEST_F(SdlBoxWindowTest, KeepsTheWindowItWasMadeWith) {
+    auto box = OpenBox({"TVexlor", "Brak pliku tekstury tekstura.bmp", TBoxIcon::Information});
+    ASSERT_TRUE(box);
+    SDL_Window* window = SDL_GetWindowFromID(box->WindowId());
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) << "drawn through SDL's renderer";
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+    EXPECT_GT(TShot(*box).CountIn(box->Layout().LineRects[0], IsDark), 20) << "and drawn";
+}
+
+TEST_F(SdlBoxWindowTest, WithoutAFontOfTheSystemsTheBoxDrawsInItsOwn) {
     // A fontconfig configuration that knows no font directory at all.
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vexlor-box-no-fonts";
     std::filesystem::create_directories(dir);
@@ -296,16 +310,19 @@ TEST_F(SdlBoxWindowTest, WithoutAFontThereIsNoBoxButAReason) {
     const std::string saved = previous ? previous : "";
     setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
 
-    std::string error;
-    auto box = TSdlBoxWindow::Open({"TVexlor", "Brak", TBoxIcon::Stop}, std::nullopt, error);
+    vexlor::TPlatformError error;
+    auto box = TSdlBoxWindow::Open({"TVexlor", "Brak pliku tekstury żółć.bmp", TBoxIcon::Stop}, std::nullopt, error);
 
     if (previous) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
     else unsetenv("FONTCONFIG_FILE");
     std::filesystem::remove_all(dir);
-    EXPECT_FALSE(box);
-    EXPECT_NE(error.find("font"), std::string::npos) << error;
-    // The layer is left as it was: the next box opens.
-    EXPECT_TRUE(OpenBox({"TVexlor", "Brak", TBoxIcon::Stop}));
+    ASSERT_TRUE(box) << error.Message();
+    const vexlor::TBoxLayout& layout = box->Layout();
+    ASSERT_EQ(layout.Lines.size(), 1u);
+    // Some 27 characters of a 10-point sans-serif font.
+    EXPECT_GT(layout.LineRects[0].W, 120);
+    EXPECT_LT(layout.LineRects[0].W, 260);
+    EXPECT_GT(TShot(*box).CountIn(layout.LineRects[0], IsDark), 100) << "the text is drawn";
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ const std::string kHelpText =
     "Vexlor 1.1\nBazowa forma przeglądarek OpenGL\n\nOpenGL, wersja 4.5 (Compatibility Profile) Mesa 22.3.6"
     "\nGLU, wersja 1.3"
     "\n\n+/- - Jasność światła otoczenia\nstrzałki - ruch obiektu\n\nQ - Animacja\nB - Alpha blending\n"
-    "A - Antyaliasingm - Mgła\nN - Nieruchomy pokój";
+    "A - Antyaliasing\nM - Mgła\nN - Nieruchomy pokój";
 const std::string kMissingTexture =
     "Brak pliku tekstury /home/użytkownik/Obrazy/źródła/tekstury do przeglądarki/"
     "bardzo_długa_ścieżka_bez_spacji_żeby_nie_zmieściła_się_w_jednym_wierszu/tekstura.bmp";

@@ -83,6 +83,9 @@ void NullBackend::DestroyWindow(TBackendWindow* w) {
 void NullBackend::ShowWindow(TBackendWindow* w) {
     calls.push_back("ShowWindow");
     Of(w)->shown = true;
+    if (!placesWindowsItself) return;
+    Of(w)->left = frame.left;
+    Of(w)->top = frame.top;
 }
 
 void NullBackend::HideWindow(TBackendWindow* w) {
@@ -91,6 +94,7 @@ void NullBackend::HideWindow(TBackendWindow* w) {
 }
 
 bool NullBackend::IsShown(TBackendWindow* w) { return Of(w)->shown; }
+bool NullBackend::IsMinimized(TBackendWindow* w) { return Of(w)->minimized; }
 
 void NullBackend::MaximizeWindow(TBackendWindow* w) {
     calls.push_back("MaximizeWindow");
@@ -127,16 +131,28 @@ void NullBackend::SetClientSize(TBackendWindow* w, int width, int height) {
     Of(w)->height = height;
 }
 
-void NullBackend::SetClientPosition(TBackendWindow* w, int left, int top) {
-    calls.push_back("SetClientPosition " + std::to_string(left) + "," + std::to_string(top));
-    Of(w)->left = left;
-    Of(w)->top = top;
+// As an X11 window manager takes a request: the frame's corner goes where it
+// says, the client area lies inside the frame.
+void NullBackend::PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) {
+    const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    calls.push_back("PlaceWindow " + size + (move ? " at " + std::to_string(left) + "," + std::to_string(top) : ""));
+    Of(w)->width = width;
+    Of(w)->height = height;
+    if (!move) return;
+    Of(w)->left = left + frame.left;
+    Of(w)->top = top + frame.top;
 }
 
 TFrameExtents NullBackend::FrameExtents(TBackendWindow* w) { return Of(w)->shown ? frame : TFrameExtents{}; }
 
-bool NullBackend::WaitForFrame(TBackendWindow* w, int /*waitMs*/) {
-    const TFrameExtents f = FrameExtents(w);
+bool NullBackend::FrameBeforeShowing(TBackendWindow* /*w*/, int /*waitMs*/, TFrameExtents& f) {
+    f = frameBeforeShowing ? frame : TFrameExtents{};
+    return frameBeforeShowing;
+}
+
+bool NullBackend::WaitForFrame(TBackendWindow* w, int /*waitMs*/, TFrameExtents& f) {
+    f = FrameExtents(w);
     return f.top || f.left || f.bottom || f.right;
 }
 

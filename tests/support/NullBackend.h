@@ -46,6 +46,12 @@ public:
     // The frame a window manager draws around each window it shows; zero:
     // none (and WaitForFrame reports none).
     TFrameExtents frame;
+    // The window manager says how wide its frame will be before a window is
+    // shown; false: only once it is.
+    bool frameBeforeShowing = true;
+    // The window manager puts each window it shows with its frame at 0, 0,
+    // wherever the window asked to be.
+    bool placesWindowsItself = false;
     int screenWidth = 1280, screenHeight = 1024;
     // Runs when a box opens (the test may dismiss it there, or later).
     std::function<void(NullBox&)> onBoxOpened;
@@ -80,6 +86,7 @@ public:
     void ShowWindow(TBackendWindow* w) override;
     void HideWindow(TBackendWindow* w) override;
     bool IsShown(TBackendWindow* w) override;
+    bool IsMinimized(TBackendWindow* w) override;
     void MaximizeWindow(TBackendWindow* w) override;
     void MinimizeWindow(TBackendWindow* w) override;
     void RestoreWindow(TBackendWindow* w) override;
@@ -88,9 +95,10 @@ public:
     void ClientPosition(TBackendWindow* w, int& left, int& top) override;
     void ClientSize(TBackendWindow* w, int& width, int& height) override;
     void SetClientSize(TBackendWindow* w, int width, int height) override;
-    void SetClientPosition(TBackendWindow* w, int left, int top) override;
+    void PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) override;
     TFrameExtents FrameExtents(TBackendWindow* w) override;
-    bool WaitForFrame(TBackendWindow* w, int waitMs) override;
+    bool FrameBeforeShowing(TBackendWindow* w, int waitMs, TFrameExtents& frame) override;
+    bool WaitForFrame(TBackendWindow* w, int waitMs, TFrameExtents& frame) override;
     void RequestSurface(const TSurfaceRequest& request) override;
     TBackendContext* CreateContext(TBackendWindow* w) override;
     bool MakeCurrent(TBackendWindow* w, TBackendContext* c) override;

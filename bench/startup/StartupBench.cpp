@@ -1,0 +1,381 @@
+// StartupBench.cpp: the demo's start-up against a plain SDL2 + OpenGL program
+// built in the same tree (startup_peer), from exec to the first buffer swap
+// of a shown window, measured from outside with the swap shim preloaded
+// (SwapShim.c). For each case the two run in alternated pairs (demo first,
+// then peer first, ...); it prints the medians, their spread (min–max) and the
+// ratio of the medians, and the median and range of the pairs' own ratios.
+//
+// Cases: no picture (the demo with its shipped tekstura.bmp, the peer with no
+// texture at all), and JPEGs of 1, 12 and 24 megapixels, made with
+// ImageMagick when the run starts and removed after it, which both decode
+// with libjpeg's floating-point IDCT and hand to gluBuild2DMipmaps.
+//
+// Then the demo alone, minimised: its CPU use and its swaps over a stretch,
+// and how soon and where (the spin's angle against its pace) the first frame
+// comes once it is restored.
+//
+// Needs an X session with a window manager (scripts/with-x.sh), convert and
+// xdotool.
+//
+//     startup_compare [--pairs N] [--load N|all] [--cases none,1,12,24] [--idle SECONDS]
+//                     [--demo PROGRAM]   (another build of the demo, for a before and after)
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long NowNs() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+struct ShimLine {
+    std::string kind;  // "show" or "swap"
+    long long ns = 0;
+    bool shown = false;
+    double phi = 0;
+};
+
+std::vector<ShimLine> ReadLog(const fs::path& path) {
+    std::vector<ShimLine> lines;
+    std::ifstream in(path);
+    std::string text;
+    while (std::getline(in, text)) {
+        std::istringstream s(text);
+        ShimLine l;
+        int shown = 0;
+        s >> l.kind >> l.ns;
+        if (l.kind == "swap") s >> shown >> l.phi;
+        l.shown = shown != 0;
+        if (s) lines.push_back(l);
+    }
+    return lines;
+}
+
+// Starts a program with the shim preloaded; its output goes to /dev/null.
+pid_t Spawn(const std::vector<std::string>& argv, const fs::path& cwd, const std::map<std::string, std::string>& env) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (!env.count(name)) envText.push_back(entry);
+    }
+    for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits up to timeoutMs for the process to end; kills it after that.
+bool Reap(pid_t pid, int timeoutMs) {
+    const long long until = NowNs() + timeoutMs * 1000000LL;
+    int status = 0;
+    while (NowNs() < until) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return false;
+}
+
+struct Program {
+    std::string name;
+    std::string path;
+    bool demo;
+};
+
+struct Run {
+    double ms = -1;          // exec to the first swap of a shown window
+    int unshownSwaps = 0;    // swaps before it, into windows not shown
+};
+
+struct Settings {
+    std::string shim, demo, peer, demoDir;
+    fs::path scratch;
+};
+
+Run RunOnce(const Settings& s, const Program& p, const std::optional<fs::path>& picture) {
+    const fs::path log = s.scratch / "shim.log";
+    fs::remove(log);
+    std::vector<std::string> argv{p.path};
+    if (picture) argv.push_back(picture->string());
+    const long long start = NowNs();
+    const pid_t pid = Spawn(argv, s.demoDir,
+                            {{"LD_PRELOAD", s.shim}, {"STARTUP_SHIM_LOG", log.string()}, {"STARTUP_SHIM_EXIT", "1"}});
+    Run r;
+    if (pid < 0 || !Reap(pid, 30000)) return r;
+    for (const ShimLine& l : ReadLog(log)) {
+        if (l.kind != "swap") continue;
+        if (!l.shown) {
+            ++r.unshownSwaps;
+            continue;
+        }
+        r.ms = (l.ns - start) / 1e6;
+        break;
+    }
+    return r;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+struct Case {
+    std::string name;
+    std::optional<fs::path> picture;
+};
+
+void MeasureCase(const Settings& s, const Case& c, int pairs) {
+    const Program demo{"demo", s.demo, true}, peer{"peer", s.peer, false};
+    std::vector<double> demoMs, peerMs, ratios;
+    int unshown = 0, failed = 0;
+    // One unmeasured run of each first: the files and libraries in the page cache.
+    RunOnce(s, demo, c.picture);
+    RunOnce(s, peer, c.picture);
+    for (int i = 0; i < pairs; ++i) {
+        const bool demoFirst = i % 2 == 0;
+        const Run a = RunOnce(s, demoFirst ? demo : peer, c.picture);
+        const Run b = RunOnce(s, demoFirst ? peer : demo, c.picture);
+        const Run& d = demoFirst ? a : b;
+        const Run& q = demoFirst ? b : a;
+        if (d.ms < 0 || q.ms < 0) {
+            ++failed;
+            continue;
+        }
+        demoMs.push_back(d.ms);
+        peerMs.push_back(q.ms);
+        ratios.push_back(d.ms / q.ms);
+        unshown = std::max(unshown, d.unshownSwaps);
+    }
+    if (demoMs.empty()) {
+        std::printf("%-10s no run completed\n", c.name.c_str());
+        return;
+    }
+    auto [dMin, dMax] = std::minmax_element(demoMs.begin(), demoMs.end());
+    auto [pMin, pMax] = std::minmax_element(peerMs.begin(), peerMs.end());
+    auto [rMin, rMax] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("%-10s demo %7.1f ms [%6.1f-%6.1f]  peer %7.1f ms [%6.1f-%6.1f]  ratio %.3f  pairs %.3f [%.3f-%.3f]"
+                "  unshown swaps %d%s\n",
+                c.name.c_str(), Median(demoMs), *dMin, *dMax, Median(peerMs), *pMin, *pMax,
+                Median(demoMs) / Median(peerMs), Median(ratios), *rMin, *rMax, unshown,
+                failed ? ("  (" + std::to_string(failed) + " pairs failed)").c_str() : "");
+    std::fflush(stdout);
+}
+
+// utime + stime of the process, all threads, in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text;
+    std::getline(in, text);
+    const auto close = text.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream s(text.substr(close + 2));
+    std::string field;
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && s >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) stime = std::stod(field);
+    }
+    return (utime + stime) / sysconf(_SC_CLK_TCK);
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+std::optional<ShimLine> FirstSwapAfter(const fs::path& log, long long ns, int waitMs) {
+    const long long until = NowNs() + waitMs * 1000000LL;
+    do {
+        for (const ShimLine& l : ReadLog(log))
+            if (l.kind == "swap" && l.shown && l.ns > ns) return l;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (NowNs() < until);
+    return std::nullopt;
+}
+
+std::optional<ShimLine> LastSwapBefore(const fs::path& log, long long ns) {
+    std::optional<ShimLine> last;
+    for (const ShimLine& l : ReadLog(log))
+        if (l.kind == "swap" && l.ns <= ns) last = l;
+    return last;
+}
+
+int SwapsBetween(const fs::path& log, long long from, long long to) {
+    int n = 0;
+    for (const ShimLine& l : ReadLog(log))
+        if (l.kind == "swap" && l.ns > from && l.ns <= to) ++n;
+    return n;
+}
+
+// The demo's spin: 1 degree about the vertical axis per 10 ms tick.
+constexpr double kDegreesPerSecond = 100;
+
+void MeasureMinimised(const Settings& s, int seconds) {
+    const fs::path log = s.scratch / "idle.log";
+    fs::remove(log);
+    const pid_t pid = Spawn({s.demo}, s.demoDir,
+                            {{"LD_PRELOAD", s.shim}, {"STARTUP_SHIM_LOG", log.string()}, {"STARTUP_SHIM_ANGLES", "1"}});
+    if (pid < 0 || !FirstSwapAfter(log, 0, 20000)) {
+        std::printf("minimised: the demo did not start\n");
+        if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string window = Capture("xdotool search --sync --onlyvisible --pid " + std::to_string(pid) + " | head -n 1");
+    // Shown, for comparison: the same stretch spinning in view.
+    const double shownCpu0 = CpuSeconds(pid);
+    const long long shown0 = NowNs();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double shownCpu = (CpuSeconds(pid) - shownCpu0) / ((NowNs() - shown0) / 1e9);
+    const int shownSwaps = SwapsBetween(log, shown0, NowNs());
+
+    Shell("xdotool windowminimize --sync " + window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the last frames in flight
+    const long long minimised = NowNs();
+    const std::optional<ShimLine> before = LastSwapBefore(log, minimised);
+    const double cpu0 = CpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const long long restoreAt = NowNs();
+    const double cpu = (CpuSeconds(pid) - cpu0) / ((restoreAt - minimised) / 1e9);
+    const int swaps = SwapsBetween(log, minimised, restoreAt);
+    Shell("xdotool windowactivate " + window + " >/dev/null 2>&1 || xdotool windowmap " + window);
+    const std::optional<ShimLine> after = FirstSwapAfter(log, restoreAt, 5000);
+    kill(pid, SIGTERM);
+    Reap(pid, 5000);
+
+    std::printf("shown     %d s: CPU %.1f %% of a core, %d swaps\n", seconds, 100 * shownCpu, shownSwaps);
+    std::printf("minimised %d s: CPU %.1f %% of a core, %d swaps\n", seconds, 100 * cpu, swaps);
+    if (before && after) {
+        const double elapsed = (after->ns - before->ns) / 1e9;
+        double off = std::fmod(after->phi - (before->phi + kDegreesPerSecond * elapsed), 360.0);
+        if (off > 180) off -= 360;
+        if (off < -180) off += 360;
+        std::printf("restored: first frame %.1f ms after the request; the spin %.1f degrees from its pace "
+                    "(%.1f s since the last frame before minimising)\n",
+                    (after->ns - restoreAt) / 1e6, off, elapsed);
+    } else {
+        std::printf("restored: no frame within 5 s\n");
+    }
+    std::fflush(stdout);
+}
+
+// Busy loops on other cores, for a loaded machine, until the end.
+std::vector<pid_t> LoadCores(int n) {
+    std::vector<pid_t> pids;
+    for (int i = 0; i < n; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            volatile unsigned long x = 0;
+            for (;;) x = x + 1;
+        }
+        if (pid > 0) pids.push_back(pid);
+    }
+    return pids;
+}
+
+bool MakeJpeg(const fs::path& path, int width, int height) {
+    const std::string command = "convert -size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " -seed 7 plasma:fractal -quality 90 '" + path.string() + "'";
+    return Shell(command) == 0 && fs::exists(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int pairs = 9, load = 0, idle = 10;
+    std::string cases = "none,1,12,24", demo = VEXLOR_DEMO;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--pairs") pairs = std::atoi(value), ++i;
+        else if (a == "--load") load = std::strcmp(value, "all") == 0 ? int(std::thread::hardware_concurrency()) - 1 : std::atoi(value), ++i;
+        else if (a == "--cases") cases = value, ++i;
+        else if (a == "--idle") idle = std::atoi(value), ++i;
+        else if (a == "--demo") demo = fs::absolute(value).string(), ++i;  // it runs in the demo folder
+        else {
+            std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,1,12,24] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!std::getenv("DISPLAY")) {
+        std::fprintf(stderr, "startup_compare: needs an X session with a window manager (scripts/with-x.sh)\n");
+        return 2;
+    }
+    char pattern[] = "/tmp/vexlor-startup-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    Settings s{VEXLOR_SWAP_SHIM, demo, VEXLOR_PEER, VEXLOR_DEMO_DIR, pattern};
+
+    std::vector<Case> list;
+    std::istringstream names(cases);
+    for (std::string name; std::getline(names, name, ',');) {
+        if (name == "none") {
+            list.push_back({"none", std::nullopt});
+            continue;
+        }
+        const int mp = std::atoi(name.c_str());
+        // 4:3 pictures of about that many megapixels.
+        const int height = int(std::lround(std::sqrt(mp * 1e6 * 3 / 4)));
+        const int width = height * 4 / 3;
+        const fs::path path = s.scratch / (name + "mp.jpg");
+        if (!MakeJpeg(path, width, height)) {
+            std::fprintf(stderr, "startup_compare: convert could not make %s\n", path.c_str());
+            return 1;
+        }
+        list.push_back({name + " MP", path});
+    }
+
+    const std::vector<pid_t> busy = LoadCores(load);
+    std::printf("exec to the first swap of a shown window, %d alternated pairs%s\n", pairs,
+                load ? (", " + std::to_string(load) + " other cores busy").c_str() : "");
+    for (const Case& c : list) MeasureCase(s, c, pairs);
+    if (idle > 0) MeasureMinimised(s, idle);
+    for (pid_t pid : busy) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    fs::remove_all(s.scratch);
+    return 0;
+}

@@ -1,0 +1,36 @@
+// SdlX11Frame.h (internal to the SDL backend): the frame an X11 window manager
+// draws around a window, learnt before the window is mapped when the manager
+// answers _NET_REQUEST_FRAME_EXTENTS, and the window's place and size set in
+// one request. SDL's own calls for these wait in loops of short sleeps for
+// the window manager to act (SDL 2.26); these wait for the X server's events
+// only. Xlib is the one SDL loaded, looked up where it is.
+#pragma once
+
+#include <SDL.h>
+
+#include "Backend.h"
+
+namespace vexlor {
+
+// What the window manager can say of a new window's frame.
+enum class TX11FrameSource {
+    NoWindowManager,  // no frame will be drawn
+    Asked,            // it was asked before mapping and sets the frame extents
+    OnceMapped,       // it sets the frame extents once the window is mapped
+    Never,            // it never says
+};
+
+// Asks the window manager of window's display (not mapped yet) for the frame
+// it will draw around it, without waiting for the answer.
+TX11FrameSource AskForX11Frame(SDL_Window* window);
+
+// The frame extents the window manager has set on window, waiting up to
+// waitMs for them; false when none were set in that time.
+bool WaitForX11Frame(SDL_Window* window, int waitMs, TFrameExtents& frame);
+
+// Moves the window to x, y (unless move is false) and sizes it, in one
+// request. As with any request of a client, the window manager takes x, y as
+// the place of the frame's top-left corner.
+void MoveResizeX11Window(SDL_Window* window, bool move, int x, int y, int width, int height);
+
+}  // namespace vexlor
