@@ -17,6 +17,8 @@ function(vexlor_public_headers target)
     if(VEXLOR_INSTALL)
       install(FILES ${path} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vexlor COMPONENT development)
     endif()
+    # The reference (docs/) is made from these and nothing else.
+    set_property(GLOBAL APPEND PROPERTY VEXLOR_PUBLIC_HEADERS ${path})
   endforeach()
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${VEXLOR_BUILD_INCLUDE_DIR}>

@@ -1,10 +1,12 @@
-// Failure.h: why the layer could not do what it was asked: start the window
-// system, keep it, or show a message box. Each reason has an identity, which
-// code compares, and a text beside it for the person reading the program's
-// one line about it.
-//
-// The list below makes both the enum and the table of texts, so the two cannot
-// drift apart.
+/// @file Failure.h
+/// @brief Why the layer could not do what it was asked: start the window
+/// system, keep it, or show a message box.
+///
+/// Each reason has an identity, which code compares, and a text beside it for
+/// the person reading the program's one line about it.
+///
+/// The list below makes both the enum and the table of texts, so the two cannot
+/// drift apart.
 #pragma once
 
 #include <string>
@@ -13,6 +15,11 @@
 
 namespace vexlor {
 
+/// @brief The list of the layer's failures: X(identity, text) for each.
+///
+/// Expanded once into TPlatformFailure and once, inside the library, into the
+/// table of texts FailureText reads. The texts are English, for the program's
+/// one line on standard error.
 #define VEXLOR_PLATFORM_FAILURES(X)                                                   \
     X(NoFailure, "")                                                                       \
     /* The window system */                                                           \
@@ -26,24 +33,65 @@ namespace vexlor {
     X(BoxWindow, "cannot open the message box window")                                \
     X(BoxMemory, "no memory for the message box")
 
-// The reasons, by identity.
+/// @brief The reasons, by identity; FailureText gives each one's text.
+///
+/// The display failures reach a program through TApplication::Failure. The
+/// message box failures never keep a box's text from the user: it then goes to
+/// standard error as "title: text" instead.
 enum class TPlatformFailure {
+    // A helper for this list alone, gone again after it; the reference sees the
+    // enumerators it makes (the documentation's configuration defines it too).
+    /// @cond
 #define VEXLOR_FAILURE_ENUM(name, text) name,
+    /// @endcond
     VEXLOR_PLATFORM_FAILURES(VEXLOR_FAILURE_ENUM)
 #undef VEXLOR_FAILURE_ENUM
 };
+/// @var TPlatformFailure::NoFailure
+/// Nothing failed; the text is empty.
+/// @var TPlatformFailure::NoDisplay
+/// "cannot open a display": TApplication::Initialize found no X server or
+/// Wayland compositor (DISPLAY or WAYLAND_DISPLAY unset, or naming none).
+/// @var TPlatformFailure::DisplayLost
+/// "the display was lost": the X server ended or the compositor quit while the
+/// program ran; the message loop has ended and TApplication::ExitCode is 1.
+/// @var TPlatformFailure::NoFontConfiguration
+/// "fontconfig could not load its configuration": a message box found no font set-up.
+/// @var TPlatformFailure::NoSansSerifFont
+/// "fontconfig found no sans-serif font": a message box found no font to draw its text.
+/// @var TPlatformFailure::FontUnreadable
+/// "cannot open the font": the font fontconfig named could not be read.
+/// @var TPlatformFailure::FontLibrary
+/// "SDL_ttf could not start": the font renderer of the message boxes failed.
+/// @var TPlatformFailure::BoxWindow
+/// "cannot open the message box window": the window system refused the box's window.
+/// @var TPlatformFailure::BoxMemory
+/// "no memory for the message box": the box's text could not be laid out.
 
-// The text of a reason ("" for NoFailure; Xlib takes the name None).
+/// @brief The text of a reason ("" for NoFailure; Xlib takes the name None).
+/// @param[in] reason Any TPlatformFailure.
+/// @return A static, English, lower-case text without a final full stop.
+/// @threading Any thread.
 VEXLOR_API const char* FailureText(TPlatformFailure reason);
 
-// A failure as it happened: the reason and what the window system said of it.
+/// @brief A failure as it happened: the reason and what the window system said of it.
+///
+/// Converts to true when something failed, so `if (const auto& e = Application->Failure())`
+/// reads as "if it failed".
 struct VEXLOR_API TPlatformError {
+    /// @brief Which failure; NoFailure while all is well.
     TPlatformFailure Reason = TPlatformFailure::NoFailure;
-    // What was tried and what the window system answered; may be empty.
+    /// @brief What was tried and what the window system answered; may be empty.
+    ///
+    /// E.g. `(X11 connection to ":0" broken)` or the display names tried.
     std::string Detail;
 
+    /// @brief Whether something failed (Reason is not NoFailure).
     explicit operator bool() const { return Reason != TPlatformFailure::NoFailure; }
-    // The reason's text, then the detail: one line for a person.
+    /// @brief The reason's text, then the detail: one line for a person.
+    ///
+    /// E.g. `the display was lost (X11 connection to ":0" broken)`; empty for NoFailure
+    /// without detail.
     std::string Message() const;
 };
 

@@ -244,8 +244,10 @@ void TApplication::Run() {
     if (FMainForm) FMainForm->Show();
     FPlatform->Drive([this] { return !FTerminated; }, TPlatformState::TDrive::Waiting);
     if (FPlatform->loop.QuitPending()) FTerminated = true;
-    if (FPlatform->failure.Reason == TPlatformFailure::DisplayLost) FExitCode = 1;
 }
+
+// A lost display outweighs the quit message the forms post as they go.
+int TApplication::ExitCode() const { return FPlatform->failure.Reason == TPlatformFailure::DisplayLost ? 1 : FExitCode; }
 
 int TApplication::ProcessMessages() {
     const int dispatched = FPlatform->Drive([this] { return !FTerminated; }, TPlatformState::TDrive::UntilIdle);

@@ -1,5 +1,8 @@
-// Platform.h: the whole platform layer, the stand-in for the form library and
-// the window system's graphics calls.
+/// @file Platform.h
+/// @brief The whole platform layer, the stand-in for the form library and the
+/// window system's graphics calls.
+///
+/// Includes every other header of the layer; Vexlor.h includes it.
 #pragma once
 
 #include "Classes.h"

@@ -9,13 +9,15 @@ namespace vexlor {
 namespace {
 
 volatile std::sig_atomic_t gRequested = 0;
+// Whether any ending signal came while the handlers were in place.
+volatile std::sig_atomic_t gEverRequested = 0;
 
-extern "C" void NoteEndingSignal(int) { gRequested = 1; }
+extern "C" void NoteEndingSignal(int) { gRequested = gEverRequested = 1; }
 
 }  // namespace
 
 TEndingSignals::TEndingSignals() {
-    gRequested = 0;
+    gRequested = gEverRequested = 0;
     for (size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction action{};
         action.sa_handler = kSignals[i] == SIGPIPE ? SIG_IGN : NoteEndingSignal;
@@ -26,8 +28,21 @@ TEndingSignals::TEndingSignals() {
     }
 }
 
+// A program that a signal is ending goes on ignoring them to its very end (the
+// rest of its teardown, the exit handlers after main): a second SIGTERM, sent
+// because the first seemed slow, must not cut that short. Otherwise the
+// dispositions from before come back.
 TEndingSignals::~TEndingSignals() {
-    for (size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &FPrevious[i], nullptr);
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        if (gEverRequested && kSignals[i] != SIGPIPE) {
+            struct sigaction ignore{};
+            ignore.sa_handler = SIG_IGN;
+            sigemptyset(&ignore.sa_mask);
+            sigaction(kSignals[i], &ignore, nullptr);
+        } else {
+            sigaction(kSignals[i], &FPrevious[i], nullptr);
+        }
+    }
 }
 
 bool TEndingSignals::TakeRequest() {

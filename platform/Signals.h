@@ -10,7 +10,8 @@
 
 namespace vexlor {
 
-// Installed for its own lifetime; the previous dispositions come back after.
+// Installed for its own lifetime; the previous dispositions come back after,
+// unless an ending signal came: then they stay ignored to the program's end.
 class TEndingSignals {
 public:
     TEndingSignals();

@@ -16,10 +16,12 @@ jobs=$(nproc)
 # leave them out for want of GoogleTest or Google Benchmark fails instead.
 require_tests=(-DVEXLOR_BUILD_TESTS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_GTest=ON)
 require_benchmarks=(-DVEXLOR_BUILD_BENCHMARKS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_benchmark=ON)
+# So is the reference, whose test needs Doxygen.
+require_docs=(-DVEXLOR_BUILD_DOCS=ON -DCMAKE_REQUIRE_FIND_PACKAGE_Doxygen=ON)
 
 echo "== build and test"
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "${require_tests[@]}" "${require_benchmarks[@]}" >/dev/null
+    "${require_tests[@]}" "${require_benchmarks[@]}" "${require_docs[@]}" >/dev/null
 cmake --build "$root/build" -j "$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT

@@ -1,26 +1,59 @@
-// Teksturowanie.h: the texture loader.
+/// @file Teksturowanie.h
+/// @brief The texture loader ("Teksturowanie": texturing).
 #pragma once
 
 #include "SysUtils.h"
 
 namespace vexlor {
 
-// Reads a BMP or JPEG file into a new buffer of Width x Height pixels, rows top
-// first, each pixel the bytes R, G, B, 255 (GL_RGBA / GL_UNSIGNED_BYTE). The
-// extension chooses the reader: ".jpg", ".jpe" and ".jpeg", exactly so written,
-// select JPEG; anything else BMP. A file that reader refuses but whose first
-// bytes are plainly the other format's is read by the other. The caller releases
-// the buffer with delete[]. When the file cannot be read the loader says so in a
-// message box and returns null, leaving Width and Height untouched.
+/// @brief Reads a BMP or JPEG file into a new buffer of Width x Height pixels,
+/// rows top first, each pixel the bytes R, G, B, 255 (GL_RGBA / GL_UNSIGNED_BYTE).
+///
+/// The extension chooses the reader: ".jpg", ".jpe" and ".jpeg", exactly so
+/// written, select JPEG; anything else BMP. A file that reader refuses but whose
+/// first bytes are plainly the other format's is read by the other. The caller
+/// releases the buffer with delete[]. When the file cannot be read the loader
+/// says so in a message box and returns null, leaving Width and Height untouched.
+///
+/// Pixel (x, y) is element y × Width + x, row 0 the picture's top row; read as a
+/// little-endian 32-bit word a pixel is 0xFFBBGGRR. OpenGL takes the buffer's
+/// first row as texture coordinate t = 0, so t = 0 is the picture's top and
+/// t = 1 its bottom.
+/// Upload it with, for example, `gluBuild2DMipmaps(GL_TEXTURE_2D, GL_RGBA,
+/// Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels)`, which also scales a
+/// picture whose sides are not powers of two.
+///
+/// @param[in] FileName The file's path, UTF-8, used as given (a relative path
+/// from the working directory). Only a regular file is read.
+/// @param[out] Width The picture's width in pixels, written on success only.
+/// @param[out] Height The picture's height in pixels, written on success only.
+/// @return The new buffer, 4 × Width × Height bytes (not null, also for a
+/// picture of no pixels), or null when the file could not be read.
+/// @errors Any file that cannot be read (missing, not a regular file, not a
+/// picture the readers accept, damaged, over 2^28 pixels, or more memory than
+/// the loader allows) gives the one box "Brak pliku tekstury " ("no texture
+/// file") followed by the path, and null. Without a display the box's text
+/// goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
+/// @threading GUI thread only, as it may show a modal box; the loop keeps
+/// serving timers and paints while the box is open. No GL call is made: it
+/// needs no rendering context.
 VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height);
 
-// Starts reading FileName on a thread of its own, so that a big picture is
-// decoded while the program starts its window system and makes its window;
-// the next LoadTexture of the same FileName takes the picture from there
-// (waiting for the reading to end if it must) instead of reading the file
-// again, and shows its message box as it always does. Only the newest such
-// reading is kept; a picture nobody asks for is dropped at the program's end.
-// Call it and LoadTexture on the same thread.
+/// @brief Starts reading a picture on a thread of its own, for a LoadTexture
+/// of the same name later.
+///
+/// A big picture takes a while to decode (a 24-megapixel JPEG some 100 ms):
+/// started before the window system and the window, the reading overlaps
+/// them. The next LoadTexture of the same FileName takes the picture from
+/// there, waiting for the reading to end if it must, instead of reading the
+/// file again, and shows its message box as it always does; the file is read
+/// once. Only the newest such reading is kept; a picture nobody asks for is
+/// dropped at the program's end.
+///
+/// @param[in] FileName The file's path, exactly as LoadTexture will be given it.
+/// @errors None here: whatever the reading finds is reported by LoadTexture.
+/// @threading Call it and LoadTexture on the same thread (the GUI thread); the
+/// reading itself runs on a thread of its own.
 VEXLOR_API void PrefetchTexture(AnsiString FileName);
 
 }  // namespace vexlor

@@ -7,6 +7,7 @@
 # - pkg-config with g++ -std=c++17;
 # - the README's example with its find_package project, build commands and
 #   pkg-config line, taken from README.md itself, and examples/;
+# - every C++ and CMake block of the pages in docs/;
 # - every installed header compiled on its own as C++17.
 #   consumers.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -140,8 +141,71 @@ cp "$readme/app/main.cpp" "$readme/viewer.cpp"
 (cd "$readme" && bash -euo pipefail -c "$pc_line") >"$readme/pc.log" 2>&1 ||
     { cat "$readme/pc.log" >&2; fail "the README's pkg-config command did not build: $pc_line"; }
 
+# The pages of docs/, as printed: every C++ block compiles against the
+# installed package, without a warning (one with a main is linked into a
+# program, which without a display says so and ends with 1), and every CMake
+# block builds with the page's files beside it: the C++ blocks whose first
+# line names them ("// viewer.cpp: ...").
+for page in "$source"/docs/*.md; do
+    name=$(basename "$page" .md)
+    dir=$tmp/docs/$name
+    md_blocks "$page" "$dir/blocks"
+    mkdir -p "$dir/cpp" "$dir/named"
+    {
+        echo 'cmake_minimum_required(VERSION 3.21)'
+        echo 'project(DocsBlocks LANGUAGES CXX)'
+        echo 'find_package(Vexlor 1.1 REQUIRED)'
+    } > "$dir/cpp/CMakeLists.txt"
+    programs=()
+    for block in "$dir"/blocks/*; do
+        [[ -e $block ]] || continue
+        base=$(basename "$block")
+        case $base in
+        *.cpp)
+            target=block_${base%.cpp}
+            cp "$block" "$dir/cpp/$base"
+            if grep -q '^int main(' "$block"; then
+                echo "add_executable($target $base)" >> "$dir/cpp/CMakeLists.txt"
+                programs+=("$target")
+            else
+                echo "add_library($target OBJECT $base)" >> "$dir/cpp/CMakeLists.txt"
+            fi
+            echo "target_link_libraries($target PRIVATE Vexlor::framework Vexlor::texture)" >> "$dir/cpp/CMakeLists.txt"
+            echo "target_compile_options($target PRIVATE -Wall -Wextra -Werror)" >> "$dir/cpp/CMakeLists.txt"
+            file=$(sed -nE '1s#^// ([A-Za-z0-9_]+\.(cpp|h)): .*#\1#p' "$block")
+            [[ -z $file ]] || cp "$block" "$dir/named/$file"
+            ;;
+        *.cmake) ;;
+        *) fail "docs/$name.md has a block that no test builds (${base#*.}): give it the kind cpp or cmake" ;;
+        esac
+    done
+    if ls "$dir"/cpp/*.cpp >/dev/null 2>&1; then
+        { cmake -S "$dir/cpp" -B "$dir/cpp/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" &&
+            cmake --build "$dir/cpp/build"; } >"$dir/cpp.log" 2>&1 ||
+            { cat "$dir/cpp.log" >&2; fail "a C++ block of docs/$name.md did not build"; }
+    fi
+    for program in "${programs[@]}"; do
+        set +e
+        err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$dir/cpp/build/$program" 2>&1 >/dev/null)
+        code=$?
+        set -e
+        [[ $code == 1 && $err == *"cannot open a display"* ]] ||
+            fail "the program of docs/$name.md ($program) without a display: code $code, '$err'"
+    done
+    for block in "$dir"/blocks/*.cmake; do
+        [[ -e $block ]] || continue
+        project=$dir/cmake-$(basename "$block" .cmake)
+        mkdir -p "$project"
+        cp "$block" "$project/CMakeLists.txt"
+        cp "$dir"/named/* "$project/" 2>/dev/null || true
+        { cmake -S "$project" -B "$project/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" &&
+            cmake --build "$project/build"; } >"$project.log" 2>&1 ||
+            { cat "$project.log" >&2; fail "a CMake block of docs/$name.md did not build"; }
+    done
+done
+
 # The example in the tree, from its own CMakeLists.txt.
 cmake -S "$source/examples/octahedron" -B "$tmp/octahedron" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/octahedron.log" 2>&1 &&
     cmake --build "$tmp/octahedron" >>"$tmp/octahedron.log" 2>&1 || { cat "$tmp/octahedron.log" >&2; fail "examples/octahedron did not build"; }
 
-echo "installed; viewers built through find_package, pkg-config and the README's example"
+echo "installed; viewers built through find_package, pkg-config, the README's example and docs/"

@@ -4,7 +4,8 @@
 # elsewhere on disk with FetchContent. Each parent project and its build
 # commands are the README's, as printed, building the README's example. The
 # parent configures without GoogleTest or Google Benchmark, builds its viewer
-# and no program of the framework's own, and installs nothing of it.
+# and no program (nor docs target) of the framework's own, and installs
+# nothing of it.
 #   subproject.sh SOURCE_DIR
 set -euo pipefail
 source=$(cd "$1" && pwd)
@@ -33,6 +34,8 @@ parent() {
     [[ -x $build/app ]] || fail "$name: no app built"
     ! grep -Eq '^(GTest|benchmark)_DIR:' "$build/CMakeCache.txt" ||
         fail "$name: the framework looked for GoogleTest or Google Benchmark"
+    # The parent may have a docs target of its own.
+    ! ninja -C "$build" -t targets all | grep -q '^docs:' || fail "$name: the framework made a docs target in the parent"
     local programs
     programs=$(find "$build" -type f -perm -u+x ! -name app ! -name '*.so*' ! -path '*/CMakeFiles/*')
     [[ -z $programs ]] || fail "$name: programs of the framework's own were built: $programs"

@@ -590,8 +590,23 @@ TEST(EndingSignals, EachEndsTheRunThroughTheMainFormsCloseWithCodeZero) {
         }
         struct sigaction after{};
         sigaction(c.signal, nullptr, &after);
-        EXPECT_EQ(after.sa_handler, before.sa_handler) << "the disposition comes back";
+        EXPECT_EQ(after.sa_handler, SIG_IGN) << "ending, the program ignores the signal to its very end";
+        sigaction(c.signal, &before, nullptr);
     }
+}
+
+TEST(EndingSignals, TheDispositionsComeBackAfterARunNoSignalEnded) {
+    struct sigaction before{};
+    sigaction(SIGTERM, nullptr, &before);
+    {
+        NullApplication app;
+        struct sigaction during{};
+        sigaction(SIGTERM, nullptr, &during);
+        EXPECT_NE(during.sa_handler, before.sa_handler);
+    }
+    struct sigaction after{};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
 }
 
 TEST_F(LayerTest, SigpipeIsIgnoredWhileTheApplicationLives) {
@@ -622,6 +637,8 @@ TEST_F(LayerTest, ALostDisplayEndsTheRunAndEveryOpenBoxWithCodeOne) {
     EXPECT_TRUE(Application->Terminated());
     EXPECT_EQ(std::find(form->received.begin(), form->received.end(), WM_CLOSE), form->received.end())
         << "the form is not asked to close: there is no display to close it on";
+    delete form;  // posts its quit with code 0
+    EXPECT_EQ(Application->ExitCode(), 1) << "the lost display still decides the code";
 }
 
 }  // namespace
