@@ -47,6 +47,8 @@ public:
     void SetInputBlocked(bool blocked) { FInputBlocked = blocked; }
     bool InputBlocked() const { return FInputBlocked; }
 
+    // Whether messages wait in the queue (timers not counted).
+    bool MessagesPending() const { return !FQueue.Empty(); }
     // Dispatches one pending message, or else one due timer tick; false when
     // there was nothing to do.
     bool DispatchOne();

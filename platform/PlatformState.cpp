@@ -90,7 +90,10 @@ void TPlatformState::PumpEvents(int waitMs) {
 
 int TPlatformState::Drive(const std::function<bool()>& keepGoing, TDrive how) {
     int dispatched = 0;
-    PumpEvents(0);
+    // What is queued already goes first (a window just shown asks to be sized
+    // and painted, so its first frame comes before the window manager's news
+    // is read); fresh input is pumped after each message.
+    if (!loop.MessagesPending()) PumpEvents(0);
     while (!loop.QuitPending() && keepGoing()) {
         if (loop.DispatchOne()) {
             ++dispatched;

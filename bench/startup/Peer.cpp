@@ -2,15 +2,18 @@
 // against. It does what any small SDL program would: opens a shown window of
 // the demo's size with the same surface, sets up the demo's two lights and
 // material, optionally decodes a JPEG with libjpeg's floating-point inverse
-// DCT straight into RGBA and hands it to the same gluBuild2DMipmaps call, and
+// DCT straight into RGBA (or reads a BMP with SDL_LoadBMP) and hands it to
+// the same gluBuild2DMipmaps call, and
 // draws the lit cube; then it redraws on exposure until closed or Esc.
 //
-//     startup_peer [PICTURE.jpg]
+//     startup_peer [PICTURE.jpg | PICTURE.bmp]
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <memory>
 
 #include <jpeglib.h>
@@ -88,9 +91,28 @@ void SetupScene() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// RGBA pixels of a BMP file, read by SDL, rows top first; null when it cannot
+// be read.
+std::unique_ptr<unsigned int[]> ReadBmp(const char* path, int& width, int& height) {
+    SDL_Surface* read = SDL_LoadBMP(path);
+    SDL_Surface* rgba = read ? SDL_ConvertSurfaceFormat(read, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(read);
+    if (!rgba) return nullptr;
+    width = rgba->w;
+    height = rgba->h;
+    auto pixels = std::unique_ptr<unsigned int[]>(new unsigned int[std::size_t(width) * height]);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(pixels.get() + std::size_t(y) * width, static_cast<const char*>(rgba->pixels) + y * rgba->pitch,
+                    std::size_t(width) * 4);
+    SDL_FreeSurface(rgba);
+    return pixels;
+}
+
 void LoadPicture(const char* path) {
     int width = 0, height = 0;
-    auto pixels = DecodeJpeg(path, width, height);
+    const std::string name = path;
+    const bool bmp = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
+    auto pixels = bmp ? ReadBmp(path, width, height) : DecodeJpeg(path, width, height);
     if (!pixels) {
         std::fprintf(stderr, "startup_peer: cannot read %s\n", path);
         return;

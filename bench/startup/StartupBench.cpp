@@ -6,9 +6,11 @@
 // ratio of the medians, and the median and range of the pairs' own ratios.
 //
 // Cases: no picture (the demo with its shipped tekstura.bmp, the peer with no
-// texture at all), and JPEGs of 1, 12 and 24 megapixels, made with
-// ImageMagick when the run starts and removed after it, which both decode
-// with libjpeg's floating-point IDCT and hand to gluBuild2DMipmaps.
+// texture at all); the demo's own picture (the peer reads the same
+// tekstura.bmp with SDL_LoadBMP and hands it to the same gluBuild2DMipmaps);
+// and JPEGs of 1, 12 and 24 megapixels, made with ImageMagick when the run
+// starts and removed after it, which both decode with libjpeg's
+// floating-point IDCT and hand to gluBuild2DMipmaps.
 //
 // Then the demo alone, minimised: its CPU use and its swaps over a stretch,
 // and how soon and where (the spin's angle against its pace) the first frame
@@ -17,7 +19,7 @@
 // Needs an X session with a window manager (scripts/with-x.sh), convert and
 // xdotool.
 //
-//     startup_compare [--pairs N] [--load N|all] [--cases none,1,12,24] [--idle SECONDS]
+//     startup_compare [--pairs N] [--load N|all] [--cases none,own,1,12,24] [--idle SECONDS]
 //                     [--demo PROGRAM]   (another build of the demo, for a before and after)
 #include <fcntl.h>
 #include <signal.h>
@@ -159,20 +161,23 @@ double Median(std::vector<double> v) {
 
 struct Case {
     std::string name;
-    std::optional<fs::path> picture;
+    std::optional<fs::path> picture;      // the demo's, and the peer's unless it has its own
+    std::optional<fs::path> peerPicture;
 };
 
 void MeasureCase(const Settings& s, const Case& c, int pairs) {
     const Program demo{"demo", s.demo, true}, peer{"peer", s.peer, false};
     std::vector<double> demoMs, peerMs, ratios;
     int unshown = 0, failed = 0;
+    const std::optional<fs::path> peerPicture = c.peerPicture ? c.peerPicture : c.picture;
+    auto run = [&](const Program& p) { return RunOnce(s, p, p.demo ? c.picture : peerPicture); };
     // One unmeasured run of each first: the files and libraries in the page cache.
-    RunOnce(s, demo, c.picture);
-    RunOnce(s, peer, c.picture);
+    run(demo);
+    run(peer);
     for (int i = 0; i < pairs; ++i) {
         const bool demoFirst = i % 2 == 0;
-        const Run a = RunOnce(s, demoFirst ? demo : peer, c.picture);
-        const Run b = RunOnce(s, demoFirst ? peer : demo, c.picture);
+        const Run a = run(demoFirst ? demo : peer);
+        const Run b = run(demoFirst ? peer : demo);
         const Run& d = demoFirst ? a : b;
         const Run& q = demoFirst ? b : a;
         if (d.ms < 0 || q.ms < 0) {
@@ -329,7 +334,7 @@ bool MakeJpeg(const fs::path& path, int width, int height) {
 
 int main(int argc, char** argv) {
     int pairs = 9, load = 0, idle = 10;
-    std::string cases = "none,1,12,24", demo = VEXLOR_DEMO;
+    std::string cases = "none,own,1,12,24", demo = VEXLOR_DEMO;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -339,7 +344,7 @@ int main(int argc, char** argv) {
         else if (a == "--idle") idle = std::atoi(value), ++i;
         else if (a == "--demo") demo = fs::absolute(value).string(), ++i;  // it runs in the demo folder
         else {
-            std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,1,12,24] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,own,1,12,24] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
             return 2;
         }
     }
@@ -355,7 +360,11 @@ int main(int argc, char** argv) {
     std::istringstream names(cases);
     for (std::string name; std::getline(names, name, ',');) {
         if (name == "none") {
-            list.push_back({"none", std::nullopt});
+            list.push_back({"none", std::nullopt, std::nullopt});
+            continue;
+        }
+        if (name == "own") {
+            list.push_back({"own", std::nullopt, fs::path(s.demoDir) / "tekstura.bmp"});
             continue;
         }
         const int mp = std::atoi(name.c_str());
@@ -367,7 +376,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "startup_compare: convert could not make %s\n", path.c_str());
             return 1;
         }
-        list.push_back({name + " MP", path});
+        list.push_back({name + " MP", path, std::nullopt});
     }
 
     const std::vector<pid_t> busy = LoadCores(load);
