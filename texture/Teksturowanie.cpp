@@ -1,6 +1,8 @@
 // Teksturowanie.cpp: choice of reader and the one failure path.
 #include "Teksturowanie.h"
 
+#include <sys/stat.h>
+
 #include <future>
 #include <new>
 #include <optional>
@@ -86,7 +88,14 @@ std::variant<texture::Picture, texture::Refusal> Read(const AnsiString& fileName
 
 }  // namespace
 
+// A small file is read in less time than a thread of its own may wait to be
+// run on a busy machine: LoadTexture reads it itself.
+constexpr off_t kPrefetchFrom = 256 * 1024;
+
 void PrefetchTexture(AnsiString FileName) {
+    Prefetched().reset();
+    struct stat file{};
+    if (stat(FileName.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size < kPrefetchFrom) return;
     // ReadPictureFile never throws, so the thread always gives a result.
     Prefetched() = TPrefetch{FileName, std::async(std::launch::async, texture::ReadPictureFile, FileName)};
 }

@@ -47,8 +47,10 @@ VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Heigh
 /// them. The next LoadTexture of the same FileName takes the picture from
 /// there, waiting for the reading to end if it must, instead of reading the
 /// file again, and shows its message box as it always does; the file is read
-/// once. Only the newest such reading is kept; a picture nobody asks for is
-/// dropped at the program's end.
+/// once. A file under 256 KiB is left for LoadTexture to read (it takes less
+/// time than a thread may wait to run on a busy machine). Only the newest
+/// such reading is kept; a picture nobody asks for is dropped at the
+/// program's end.
 ///
 /// @param[in] FileName The file's path, exactly as LoadTexture will be given it.
 /// @errors None here: whatever the reading finds is reported by LoadTexture.

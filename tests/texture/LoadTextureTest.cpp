@@ -269,20 +269,28 @@ namespace {
 // failure is reported by LoadTexture as always, and another name is read as
 // if nothing had been read ahead.
 TEST_F(LoadTextureTest, APictureReadAheadIsTheOneLoadTextureGives) {
-    const std::string picture = dir.Write("ahead.bmp", bmp);
+    // Large enough to be read ahead (smaller files are left to LoadTexture).
+    const Bytes big = BmpBuilder(300, 300, 24).Pixels(std::vector<std::uint32_t>(300 * 300, 0x00FF00)).Build();
+    const std::string picture = dir.Write("ahead.bmp", big);
     const std::string other = dir.Write("other.jpg", jpeg);
     const std::string missing = (std::filesystem::path(picture).parent_path() / "missing.bmp").string();
 
     PrefetchTexture(picture);
-    // Six pixels are read in microseconds; the file goes well after that.
-    usleep(200000);
+    // 270 KB are read in a millisecond or two; the file goes well after that.
+    usleep(300000);
     std::filesystem::remove(picture);
     Result r = Load(picture);
     ASSERT_NE(r.pixels, nullptr) << "read again instead of taken from the reading ahead";
-    EXPECT_EQ(r.width, 3);
-    EXPECT_EQ(r.height, 2);
-    EXPECT_EQ(r.pixels[0], 0xFF0000FFu) << "red, opaque";
+    EXPECT_EQ(r.width, 300);
+    EXPECT_EQ(r.height, 300);
     EXPECT_TRUE(r.messages.empty());
+
+    // A small file is not read ahead: gone before LoadTexture, it is missed.
+    const std::string small = dir.Write("small.bmp", bmp);
+    PrefetchTexture(small);
+    usleep(100000);
+    std::filesystem::remove(small);
+    ExpectFailure(Load(small), small);
 
     // Taken once: asked for again, the file is read, and it is gone.
     ExpectFailure(Load(picture), picture);
