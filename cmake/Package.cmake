@@ -68,12 +68,14 @@ endforeach()
 # later 1.x.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "framework for interactive OpenGL viewers (shared libraries)
-Vexlor is a small framework for OpenGL 1.1 viewers on SDL2: a base window
+# The framework's packages share the first paragraph of their description.
+set(VEXLOR_FRAMEWORK_ABOUT "Vexlor is a small framework for OpenGL 1.1 viewers on SDL2: a base window
 class owns the OpenGL context, the projection, the camera under the mouse,
 lighting, fog and an inertial rotation, and a viewer derives from it and
 draws its own scene. A texture loader reads BMP and JPEG pictures into RGBA
-buffers.
+buffers.")
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "framework for interactive OpenGL viewers (shared libraries)
+${VEXLOR_FRAMEWORK_ABOUT}
 .
 This package holds the shared libraries viewers built with Vexlor run with.")
 
@@ -93,11 +95,7 @@ endif()
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_BREAKS "vexlor (<< 1.1-1)")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_REPLACES "vexlor (<< 1.1-1)")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "framework for interactive OpenGL viewers (development files)
-Vexlor is a small framework for OpenGL 1.1 viewers on SDL2: a base window
-class owns the OpenGL context, the projection, the camera under the mouse,
-lighting, fog and an inertial rotation, and a viewer derives from it and
-draws its own scene. A texture loader reads BMP and JPEG pictures into RGBA
-buffers.
+${VEXLOR_FRAMEWORK_ABOUT}
 .
 This package holds the headers, ${VEXLOR_DEV_LIBRARIES},
 a CMake package (find_package(Vexlor), targets Vexlor::framework and

@@ -260,13 +260,14 @@ int SayDisplayFailure() {
 // the user first. The application lives on this function's stack, so nothing
 // of the window system is left for static destructors.
 int ProgramEntry() {
-    // The picture is read while the window system starts and the window is
-    // made; the form's construction takes it from there.
-    PrefetchTexture(vexlor::PicturePath());
     TApplication application;
     try {
         try {
             if (!Application->Initialize()) return SayDisplayFailure();
+            // The picture is read while the window and its context are made;
+            // the form's construction takes it from there. (Not before: a
+            // program without a display would wait for the reading to end.)
+            PrefetchTexture(vexlor::PicturePath());
             Application->CreateForm(Form1);
             Application->Run();
         } catch (Exception& exception) {
