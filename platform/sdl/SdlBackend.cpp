@@ -32,6 +32,11 @@ struct TBackendWindow {
     Uint32 requestedAt = 0;  // SDL ticks
     // Where the window manager's word on the window's frame comes from.
     TX11FrameSource frameSource = TX11FrameSource::Never;
+    // Where the X server has the window since it was shown, and the frame
+    // the window manager said it drew, until SDL reads the server's events
+    // and knows them as well.
+    std::optional<TX11Geometry> shownAt = std::nullopt;
+    TFrameExtents frame = {};
 };
 
 struct TBackendContext {
@@ -181,10 +186,14 @@ public:
     void ShowWindow(TBackendWindow* w) override {
         if (Lost()) return;
         SDL_ShowWindow(w->sdl);
-        // SDL has waited for the window to be mapped; the new place and size
-        // the window manager gave it came before that, and SDL takes them in
-        // here, so they are what the program reads from now on.
-        if (FDriver == "x11") SDL_PumpEvents();
+        // SDL has waited for the window to be mapped, and the window manager
+        // placed and sized it before that; but SDL takes that in only with
+        // the events it reads next, after the round trips of every other
+        // event the mapping brought. The first frame need not wait for them:
+        // the place and size are read from the server instead.
+        if (FDriver != "x11") return;
+        TX11Geometry g;
+        if (ReadX11Geometry(w->sdl, g)) w->shownAt = g;
     }
     void HideWindow(TBackendWindow* w) override {
         if (!Lost()) SDL_HideWindow(w->sdl);
@@ -216,18 +225,31 @@ public:
 
     void ClientPosition(TBackendWindow* w, int& left, int& top) override {
         left = top = 0;
-        if (!Lost()) SDL_GetWindowPosition(w->sdl, &left, &top);
+        if (Lost()) return;
+        if (w->shownAt) {
+            left = w->shownAt->left;
+            top = w->shownAt->top;
+            return;
+        }
+        SDL_GetWindowPosition(w->sdl, &left, &top);
     }
 
     void ClientSize(TBackendWindow* w, int& width, int& height) override {
         width = height = 0;
         if (Lost()) return;
+        if (w->shownAt) {
+            width = w->shownAt->width;
+            height = w->shownAt->height;
+            return;
+        }
         if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
         else SDL_GetWindowSize(w->sdl, &width, &height);
     }
 
     void SetClientSize(TBackendWindow* w, int width, int height) override {
-        if (!Lost()) SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
+        if (Lost()) return;
+        w->shownAt.reset();  // SDL's own request: SDL knows the outcome
+        SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
 
     // On X11 SDL's own calls wait for the window manager in loops of sleeps.
@@ -236,6 +258,10 @@ public:
         const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
         if (FDriver == "x11") {
             MoveResizeX11Window(w->sdl, move, left, top, width, height);
+            if (w->shownAt) {
+                w->shownAt->width = width;
+                w->shownAt->height = height;
+            }
             return;
         }
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
@@ -244,6 +270,7 @@ public:
     }
 
     TFrameExtents FrameExtents(TBackendWindow* w) override {
+        if (w->shownAt) return w->frame;
         TFrameExtents f;
         if (Lost() || SDL_GetWindowBordersSize(w->sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
         return f;
@@ -255,7 +282,10 @@ public:
         frame = {};
         if (Lost() || FDriver != "x11") return true;
         switch (w->frameSource) {
-        case TX11FrameSource::Asked: return WaitForX11Frame(w->sdl, waitMs, frame);
+        case TX11FrameSource::Asked:
+            if (!WaitForX11Frame(w->sdl, waitMs, w->frame)) return false;
+            frame = w->frame;
+            return true;
         case TX11FrameSource::OnceMapped: return false;
         case TX11FrameSource::NoWindowManager:
         case TX11FrameSource::Never: return true;
@@ -265,7 +295,8 @@ public:
 
     bool WaitForFrame(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
         frame = {};
-        if (Lost() || FDriver != "x11" || !WaitForX11Frame(w->sdl, waitMs, frame)) return false;
+        if (Lost() || FDriver != "x11" || !WaitForX11Frame(w->sdl, waitMs, w->frame)) return false;
+        frame = w->frame;
         return frame.top || frame.left || frame.bottom || frame.right;
     }
 
@@ -324,11 +355,12 @@ public:
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
         if (Lost() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
         for (TBackendWindow* w : FWindows) {
-            if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS)
-                SDL_GetWindowPosition(w->sdl, &FInput.windowX, &FInput.windowY);
+            if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS) ClientPosition(w, FInput.windowX, FInput.windowY);
         }
         SDL_Event e;
-        if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) Translate(e, sink);
+        const bool woken = waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs);
+        for (TBackendWindow* w : FWindows) w->shownAt.reset();  // SDL has read the server's events now
+        if (woken) Translate(e, sink);
         if (Lost()) return;
         SDL_PumpEvents();
         while (!Lost() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);

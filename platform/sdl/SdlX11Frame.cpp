@@ -144,4 +144,17 @@ void MoveResizeX11Window(SDL_Window* sdl, bool move, int x, int y, int width, in
     XFlush(w.display);
 }
 
+bool ReadX11Geometry(SDL_Window* sdl, TX11Geometry& g) {
+    TX11Window w;
+    if (!X11WindowOf(sdl, w)) return false;
+    Window root = 0, child = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(w.display, w.window, &root, &x, &y, &width, &height, &border, &depth) ||
+        !XTranslateCoordinates(w.display, w.window, root, 0, 0, &x, &y, &child))
+        return false;
+    g = {x, y, static_cast<int>(width), static_cast<int>(height)};
+    return true;
+}
+
 }  // namespace vexlor

@@ -33,4 +33,12 @@ bool WaitForX11Frame(SDL_Window* window, int waitMs, TFrameExtents& frame);
 // the place of the frame's top-left corner.
 void MoveResizeX11Window(SDL_Window* window, bool move, int x, int y, int width, int height);
 
+// A window's client area as the X server has it now: its top-left corner on
+// the root window and its size. SDL learns the same only when it next reads
+// the server's events.
+struct TX11Geometry {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+bool ReadX11Geometry(SDL_Window* window, TX11Geometry& geometry);
+
 }  // namespace vexlor

@@ -1,0 +1,133 @@
+// A form's window on a real X server with a window manager (run in a virtual
+// session: scripts/with-x.sh): what the form says of its place and size the
+// moment it has been shown, before the loop has read a single event, against
+// what the server says.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Forms.h"
+
+namespace {
+
+using vexlor::Application;
+using vexlor::TApplication;
+using vexlor::TForm;
+using vexlor::TFormResource;
+using vexlor::TMessage;
+
+struct TGeometry {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const TGeometry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TGeometry& g) {
+    return out << g.left << "," << g.top << " " << g.width << "x" << g.height;
+}
+
+// The server's side, over a connection of the test's own.
+class TServer {
+public:
+    TServer() : FDisplay(XOpenDisplay(nullptr), XCloseDisplay) {}
+    bool Open() const { return FDisplay != nullptr; }
+
+    // The top-level client window of that title (below the window manager's frame).
+    std::optional<Window> Find(const std::string& title) const {
+        return Find(XDefaultRootWindow(FDisplay.get()), title);
+    }
+
+    TGeometry Client(Window w) const {
+        Window root = 0, child = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        XGetGeometry(FDisplay.get(), w, &root, &x, &y, &width, &height, &border, &depth);
+        XTranslateCoordinates(FDisplay.get(), w, root, 0, 0, &x, &y, &child);
+        return {x, y, int(width), int(height)};
+    }
+
+    // The outer frame: the client widened by _NET_FRAME_EXTENTS.
+    TGeometry Frame(Window w) const {
+        const TGeometry c = Client(w);
+        long e[4] = {};  // left, right, top, bottom
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        const Atom extents = XInternAtom(FDisplay.get(), "_NET_FRAME_EXTENTS", False);
+        if (XGetWindowProperty(FDisplay.get(), w, extents, 0, 4, False, XA_CARDINAL, &type, &format, &items, &after,
+                               &data) == Success &&
+            data && items == 4)
+            std::copy_n(reinterpret_cast<long*>(data), 4, e);
+        if (data) XFree(data);
+        return {c.left - int(e[0]), c.top - int(e[2]), c.width + int(e[0] + e[1]), c.height + int(e[2] + e[3])};
+    }
+
+private:
+    std::optional<Window> Find(Window w, const std::string& title) const {
+        char* name = nullptr;
+        const bool match = XFetchName(FDisplay.get(), w, &name) && name && title == name;
+        if (name) XFree(name);
+        if (match) return w;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(FDisplay.get(), w, &root, &parent, &children, &n)) return std::nullopt;
+        std::vector<Window> list(children, children + n);
+        if (children) XFree(children);
+        for (Window c : list)
+            if (auto found = Find(c, title)) return found;
+        return std::nullopt;
+    }
+
+    std::unique_ptr<Display, int (*)(Display*)> FDisplay;
+};
+
+// Notes the size each WM_SIZE carries.
+class TSizeForm : public TForm {
+public:
+    using TForm::TForm;
+    std::vector<TGeometry> sizes;
+
+protected:
+    void WndProc(TMessage& m) override {
+        if (m.Msg == vexlor::WM_SIZE) sizes.push_back({0, 0, vexlor::LOWORD(m.LParam), vexlor::HIWORD(m.LParam)});
+        TForm::WndProc(m);
+    }
+};
+
+TEST(X11Window, AFormJustShownSaysWhatTheServerHas) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under scripts/with-x.sh";
+    TApplication application;
+    ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+    TFormResource resource;
+    resource.Left = 193;
+    resource.Top = 169;
+    resource.Width = 870;
+    resource.Height = 500;
+    resource.Caption = "X11WindowTest";
+    TSizeForm form(nullptr, &resource);
+    form.Show();
+
+    TServer server;
+    ASSERT_TRUE(server.Open());
+    const std::optional<Window> w = server.Find("X11WindowTest");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(server.Frame(*w), (TGeometry{193, 169, 870, 500}));
+    const TGeometry client = server.Client(*w);
+    EXPECT_EQ((TGeometry{0, 0, form.ClientWidth(), form.ClientHeight()}), (TGeometry{0, 0, client.width, client.height}));
+    EXPECT_EQ((TGeometry{form.Left(), form.Top(), form.Width(), form.Height()}), server.Frame(*w));
+
+    // The size the first frame is set up with, and what the loop reports later.
+    Application->ProcessMessages();
+    ASSERT_FALSE(form.sizes.empty());
+    EXPECT_EQ(form.sizes.front(), (TGeometry{0, 0, client.width, client.height}));
+    for (const TGeometry& s : form.sizes) EXPECT_EQ(s, (TGeometry{0, 0, client.width, client.height}));
+}
+
+}  // namespace
