@@ -38,12 +38,12 @@ if(VEXLOR_SHARED)
   # they come from is the runtime dependency above.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "../runtime${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
 endif()
-# SDL opens libGL.so.1 when it makes the OpenGL context, at run time, where
-# dpkg-shlibdeps cannot see it; Mesa's drivers render where no other OpenGL
-# driver is installed.
+# SDL opens libGL.so.1, or on X11 first libEGL.so.1, when it makes the OpenGL
+# context, at run time, where dpkg-shlibdeps cannot see them; Mesa's drivers
+# render where no other OpenGL driver is installed.
 # The message box opens SDL_ttf and fontconfig by name the first time it is
 # shown, out of dpkg-shlibdeps' sight as well.
-set(VEXLOR_GL_DEPENDS "libgl1, libgl1-mesa-dri, libsdl2-ttf-2.0-0, libfontconfig1")
+set(VEXLOR_GL_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, libsdl2-ttf-2.0-0, libfontconfig1")
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "${VEXLOR_GL_DEPENDS}, fonts-dejavu-core")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "interactive OpenGL viewer of a textured, lit cube
 The Vexlor demo shows a spinning cube with a picture on its faces, lit by

@@ -91,6 +91,13 @@ public:
         // The click that activates a window also acts in it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         AskForARealScreen();
+        // OpenGL on X11 through EGL rather than GLX: SDL's GLX set-up makes a
+        // context of its own, on a window of its own, only to read the
+        // extensions, and throws both away (some 10 to 15 ms of each start
+        // with Mesa's software driver); its EGL set-up makes none. A user's
+        // SDL_VIDEO_X11_FORCE_EGL still decides, and SDL_OPENGL_LIBRARY,
+        // which names a GLX library, keeps GLX.
+        if (!SDL_getenv("SDL_OPENGL_LIBRARY")) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
         FDriver = SDL_GetCurrentVideoDriver();
@@ -158,8 +165,16 @@ public:
         if (Lost()) return nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
         if (request.opengl) flags |= SDL_WINDOW_OPENGL;
-        SDL_Window* sdl =
-            SDL_CreateWindow(request.caption.c_str(), request.left, request.top, request.width, request.height, flags);
+        auto create = [&] {
+            return SDL_CreateWindow(request.caption.c_str(), request.left, request.top, request.width, request.height,
+                                    flags);
+        };
+        SDL_Window* sdl = create();
+        if (!sdl && request.opengl && FDriver == "x11" && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
+            // No EGL, or none with a fitting configuration: GLX, then.
+            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+            sdl = create();
+        }
         if (!sdl) return nullptr;
         auto* w = new TBackendWindow{sdl, request.owner, request.opengl, request.caption};
         SDL_SetWindowData(sdl, kRecordKey, w);
@@ -349,7 +364,11 @@ public:
     }
 
     void SwapBuffers(TBackendWindow* w) override {
-        if (!Lost()) SDL_GL_SwapWindow(w->sdl);
+        // Mesa's EGL on X11 puts the frame through XCB and, once the
+        // connection has broken, spins in that call for ever: a break the
+        // last swap met must be heard of before the next one.
+        if (Lost() || (FDriver == "x11" && X11ConnectionLostNow(w->sdl) && Lost())) return;
+        SDL_GL_SwapWindow(w->sdl);
     }
 
     void PumpEvents(int waitMs, const TMessageSink& sink) override {

@@ -97,6 +97,14 @@ bool X11ConnectionLost() {
     return true;
 }
 
+bool X11ConnectionLostNow(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!gX11Lost && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        XEventsQueued(info.info.x11.display, QueuedAfterFlush);  // a broken connection reaches OnX11IOError
+    return X11ConnectionLost();
+}
+
 bool WaylandConnectionLost(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);

@@ -21,6 +21,10 @@ void WatchX11Display(SDL_Window* window);
 // the one line, if nobody has asked within a second and a half: SDL may be
 // stuck waiting on the dead connection inside one of its own calls then.
 bool X11ConnectionLost();
+// Has Xlib look at the window's connection without waiting, so that a break
+// some other user of the connection (EGL's, through XCB) met is heard of;
+// then as X11ConnectionLost.
+bool X11ConnectionLostNow(SDL_Window* window);
 
 // True when window's Wayland connection has failed (the compositor went away).
 bool WaylandConnectionLost(SDL_Window* window);

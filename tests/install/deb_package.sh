@@ -55,9 +55,11 @@ round() {
     done
     report=$(lintian -I --pedantic --tag-display-limit 0 "$dir"/vexlor_*.deb 2>/dev/null || true)
     if grep -E 'hardening' <<<"$report"; then fail "$name: lintian: the demo is not hardened"; fi
-    # SDL opens libGL.so.1 at run time, which dpkg-shlibdeps cannot see.
-    grep -Eq '(^|, )libgl1(,|$)' <<<"$(dpkg-deb -f "$dir"/vexlor_*.deb Depends)" ||
-        fail "$name: the demo package does not depend on libgl1"
+    # SDL opens libGL.so.1 and libEGL.so.1 at run time, which dpkg-shlibdeps cannot see.
+    for lib in libgl1 libegl1; do
+        grep -Eq "(^|, )$lib(,|\$)" <<<"$(dpkg-deb -f "$dir"/vexlor_*.deb Depends)" ||
+            fail "$name: the demo package does not depend on $lib"
+    done
 
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
     command -v vexlor-demo >/dev/null || fail "$name: no vexlor-demo on the PATH"

@@ -1,9 +1,13 @@
-// A form's window on a real X server with a window manager (run in a virtual
-// session: scripts/with-x.sh): what the form says of its place and size the
+// Forms' windows on a real X server with a window manager (run in a virtual
+// session: scripts/with-x.sh): what a form says of its place and size the
 // moment it has been shown, before the loop has read a single event, against
-// what the server says.
+// what the server says; and which of the window system's OpenGL interfaces
+// a window's context comes from.
 #include <gtest/gtest.h>
 
+#include <EGL/egl.h>
+#include <GL/gl.h>
+#include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "Forms.h"
+#include "Wgl.h"
 
 namespace {
 
@@ -131,3 +136,66 @@ TEST(X11Window, AFormJustShownSaysWhatTheServerHas) {
 }
 
 }  // namespace
+
+namespace {
+
+using vexlor::HDC;
+using vexlor::HGLRC;
+
+// A form with an OpenGL context current on its window, made the way TVexlor makes one.
+struct TGlForm {
+    TGlForm() : form(nullptr) {
+        dc = vexlor::GetDC(form.Handle());
+        vexlor::PIXELFORMATDESCRIPTOR pfd{};
+        pfd.nSize = sizeof pfd;
+        pfd.nVersion = 1;
+        pfd.dwFlags = vexlor::PFD_DRAW_TO_WINDOW | vexlor::PFD_SUPPORT_OPENGL | vexlor::PFD_DOUBLEBUFFER;
+        pfd.iPixelType = vexlor::PFD_TYPE_RGBA;
+        pfd.cColorBits = 24;
+        pfd.cDepthBits = 16;
+        made = vexlor::SetPixelFormat(dc, vexlor::ChoosePixelFormat(dc, &pfd), &pfd) &&
+               (context = vexlor::wglCreateContext(dc)) && vexlor::wglMakeCurrent(dc, context);
+    }
+    ~TGlForm() {
+        vexlor::wglMakeCurrent(nullptr, nullptr);
+        if (context) vexlor::wglDeleteContext(context);
+    }
+    TForm form;
+    HDC dc = nullptr;
+    HGLRC context = nullptr;
+    bool made = false;
+};
+
+}  // namespace
+
+// SDL's GLX set-up makes and throws away a context of its own at each start;
+// through EGL it makes none.
+TEST(X11Window, AnOpenGLWindowsContextIsEGLs) {
+    TApplication application;
+    ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+    TGlForm gl;
+    ASSERT_TRUE(gl.made);
+    EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+    EXPECT_NE(glGetString(GL_VERSION), nullptr);
+}
+
+// Where EGL cannot be loaded, or the user asks for GLX, the window and its
+// context come from GLX.
+TEST(X11Window, WithoutEGLOrWhenAskedTheContextIsGLXs) {
+    const struct {
+        const char* variable;
+        const char* value;
+    } cases[] = {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1"}, {"SDL_VIDEO_X11_FORCE_EGL", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        setenv(c.variable, c.value, 1);
+        TApplication application;
+        ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+        TGlForm gl;
+        unsetenv(c.variable);
+        ASSERT_TRUE(gl.made);
+        EXPECT_NE(glXGetCurrentContext(), nullptr);
+        EXPECT_NE(glGetString(GL_VERSION), nullptr);
+    }
+}
