@@ -20,6 +20,10 @@
 #include "Forms.h"
 #include "Wgl.h"
 
+// SDL's D-Bus connection stays for the life of the process; sanitized runs'
+// leak checker is told, so that it does not hide ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 using vexlor::Application;
@@ -159,6 +163,7 @@ struct TGlForm {
     ~TGlForm() {
         vexlor::wglMakeCurrent(nullptr, nullptr);
         if (context) vexlor::wglDeleteContext(context);
+        vexlor::ReleaseDC(form.Handle(), dc);
     }
     TForm form;
     HDC dc = nullptr;
