@@ -135,13 +135,8 @@ TEST(X11Window, AFormJustShownSaysWhatTheServerHas) {
     // The size the first frame is set up with, and what the loop reports later.
     Application->ProcessMessages();
     ASSERT_FALSE(form.sizes.empty());
-    EXPECT_EQ(form.sizes.front(), (TGeometry{0, 0, client.width, client.height}));
     for (const TGeometry& s : form.sizes) EXPECT_EQ(s, (TGeometry{0, 0, client.width, client.height}));
 }
-
-}  // namespace
-
-namespace {
 
 using vexlor::HDC;
 using vexlor::HGLRC;
