@@ -16,7 +16,7 @@
 #include <string>
 #include <memory>
 
-#include <jpeglib.h>
+#include "PlainJpeg.h"
 
 namespace {
 
@@ -36,32 +36,6 @@ const Face kFaces[6] = {
     {0, 1, 0, {{1, 1, -1, 1, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, -1}, {0, 1, -1, 1, -1}}},
     {0, -1, 0, {{1, 1, -1, -1, 1}, {1, 0, 1, -1, 1}, {0, 0, 1, -1, -1}, {0, 1, -1, -1, -1}}},
 };
-
-// RGBA pixels of a JPEG file, rows top first; null when it cannot be read.
-std::unique_ptr<unsigned int[]> DecodeJpeg(const char* path, int& width, int& height) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr error;
-    cinfo.err = jpeg_std_error(&error);  // a corrupt file ends the program: a benchmark's input is known
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_RGBA;
-    cinfo.dct_method = JDCT_FLOAT;
-    jpeg_start_decompress(&cinfo);
-    width = static_cast<int>(cinfo.output_width);
-    height = static_cast<int>(cinfo.output_height);
-    auto pixels = std::unique_ptr<unsigned int[]>(new unsigned int[std::size_t(width) * height]);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPROW>(pixels.get() + std::size_t(cinfo.output_scanline) * width);
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-    return pixels;
-}
 
 void SetupScene() {
     glViewport(0, 0, kWidth, kHeight);
@@ -112,7 +86,7 @@ void LoadPicture(const char* path) {
     int width = 0, height = 0;
     const std::string name = path;
     const bool bmp = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
-    auto pixels = bmp ? ReadBmp(path, width, height) : DecodeJpeg(path, width, height);
+    auto pixels = bmp ? ReadBmp(path, width, height) : PlainJpegDecode(path, width, height);
     if (!pixels) {
         std::fprintf(stderr, "startup_peer: cannot read %s\n", path);
         return;

@@ -20,9 +20,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
-
 #include "Dialogs.h"
+#include "PlainJpeg.h"
 #include "Teksturowanie.h"
 #include "TextureFixtures.h"
 
@@ -70,26 +69,9 @@ void LoadOrFail(benchmark::State& state, const std::string& path) {
 
 // libjpeg on its own: the same file, settings and RGBA output, into fresh memory.
 void LibjpegDecode(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr err{};
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_decompress(&cinfo);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_EXT_RGBA;
-    cinfo.dct_method = JDCT_FLOAT;
-    jpeg_start_decompress(&cinfo);
-    auto* pixels = new unsigned int[std::size_t{cinfo.output_width} * cinfo.output_height];
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = reinterpret_cast<JSAMPLE*>(pixels + std::size_t{cinfo.output_scanline} * cinfo.output_width);
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-    benchmark::DoNotOptimize(pixels);
-    delete[] pixels;
+    int width = 0, height = 0;
+    auto pixels = PlainJpegDecode(path.c_str(), width, height);
+    benchmark::DoNotOptimize(pixels.get());
 }
 
 void FillFreshMemory() {
