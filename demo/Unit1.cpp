@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "Camera.h"
+#include "CubeGeometry.h"
 #include "Teksturowanie.h"
 
 using namespace vexlor;
@@ -56,25 +57,6 @@ void Toggle(GLenum capability) {
     if (glIsEnabled(capability)) glDisable(capability);
     else glEnable(capability);
 }
-
-// One face of the cube: its normal, then four vertices, each with its texture
-// coordinates; positions are multiples of the half-size.
-struct CubeVertex {
-    GLfloat s, t, x, y, z;
-};
-struct CubeFace {
-    GLfloat nx, ny, nz;
-    CubeVertex v[4];
-};
-
-const CubeFace kCubeFaces[6] = {
-    {0, 0, -1, {{1, 1, -1, -1, -1}, {1, 0, -1, 1, -1}, {0, 0, 1, 1, -1}, {0, 1, 1, -1, -1}}},
-    {0, 0, 1, {{0, 1, -1, -1, 1}, {1, 1, 1, -1, 1}, {1, 0, 1, 1, 1}, {0, 0, -1, 1, 1}}},
-    {1, 0, 0, {{0, 1, 1, -1, 1}, {0, 0, 1, 1, 1}, {1, 0, 1, 1, -1}, {1, 1, 1, -1, -1}}},
-    {-1, 0, 0, {{1, 1, -1, -1, 1}, {1, 0, -1, 1, 1}, {0, 0, -1, 1, -1}, {0, 1, -1, -1, -1}}},
-    {0, 1, 0, {{1, 1, -1, 1, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, -1}, {0, 1, -1, 1, -1}}},
-    {0, -1, 0, {{1, 1, -1, -1, 1}, {1, 0, 1, -1, 1}, {0, 0, 1, -1, -1}, {0, 1, -1, -1, -1}}},
-};
 
 }  // namespace
 
@@ -145,9 +127,9 @@ void TForm1::DrawScene() {
 
 void TForm1::DrawCube(float HalfSize) {
     glBegin(GL_QUADS);
-    for (const CubeFace& face : kCubeFaces) {
+    for (const demo::CubeFace& face : demo::kCubeFaces) {
         glNormal3f(face.nx, face.ny, face.nz);
-        for (const CubeVertex& v : face.v) {
+        for (const demo::CubeVertex& v : face.v) {
             glTexCoord2f(v.s, v.t);
             glVertex3f(v.x * HalfSize, v.y * HalfSize, v.z * HalfSize);
         }

@@ -16,26 +16,12 @@
 #include <string>
 #include <memory>
 
+#include "CubeGeometry.h"
 #include "PlainJpeg.h"
 
 namespace {
 
 constexpr int kWidth = 870, kHeight = 500;
-
-struct Face {
-    GLfloat nx, ny, nz;
-    GLfloat v[4][5];  // s, t, x, y, z
-};
-
-// The demo's cube, face by face.
-const Face kFaces[6] = {
-    {0, 0, -1, {{1, 1, -1, -1, -1}, {1, 0, -1, 1, -1}, {0, 0, 1, 1, -1}, {0, 1, 1, -1, -1}}},
-    {0, 0, 1, {{0, 1, -1, -1, 1}, {1, 1, 1, -1, 1}, {1, 0, 1, 1, 1}, {0, 0, -1, 1, 1}}},
-    {1, 0, 0, {{0, 1, 1, -1, 1}, {0, 0, 1, 1, 1}, {1, 0, 1, 1, -1}, {1, 1, 1, -1, -1}}},
-    {-1, 0, 0, {{1, 1, -1, -1, 1}, {1, 0, -1, 1, 1}, {0, 0, -1, 1, -1}, {0, 1, -1, -1, -1}}},
-    {0, 1, 0, {{1, 1, -1, 1, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, -1}, {0, 1, -1, 1, -1}}},
-    {0, -1, 0, {{1, 1, -1, -1, 1}, {1, 0, 1, -1, 1}, {0, 0, 1, -1, -1}, {0, 1, -1, -1, -1}}},
-};
 
 void SetupScene() {
     glViewport(0, 0, kWidth, kHeight);
@@ -112,11 +98,11 @@ void Draw(SDL_Window* window, float phi) {
     glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
     glColor4ub(255, 255, 255, 255);
     glBegin(GL_QUADS);
-    for (const Face& f : kFaces) {
+    for (const auto& f : vexlor::demo::kCubeFaces) {
         glNormal3f(f.nx, f.ny, f.nz);
         for (const auto& v : f.v) {
-            glTexCoord2f(v[0], v[1]);
-            glVertex3f(v[2], v[3], v[4]);
+            glTexCoord2f(v.s, v.t);
+            glVertex3f(v.x, v.y, v.z);
         }
     }
     glEnd();
