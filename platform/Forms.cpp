@@ -297,4 +297,6 @@ TScreen gScreen;  // holds nothing: the screen is asked for at each read
 TApplication* Application = nullptr;
 TScreen* Screen = &gScreen;
 
+bool EndingSignalReceived() { return TEndingSignals::EverRequested(); }
+
 }  // namespace vexlor

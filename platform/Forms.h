@@ -292,6 +292,18 @@ public:
     int Height() const;
 };
 
+/// @brief Whether an ending signal (SIGTERM, SIGINT, SIGHUP or SIGQUIT) has
+/// come to the running application: its loop closes the main form at its next
+/// turn, and the program ends.
+///
+/// Long work that keeps the loop from turning (reading a big picture, say) asks
+/// now and then and gives up when it is true: nothing it would give is wanted
+/// any more.
+/// @return False until the first such signal while an application exists;
+/// true from then on, also once that application has gone.
+/// @threading Any thread, at any time.
+VEXLOR_API bool EndingSignalReceived();
+
 /// @brief The application while one exists (set by its constructor, cleared by
 /// its destructor); null before and after.
 extern VEXLOR_API TApplication* Application;

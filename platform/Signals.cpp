@@ -2,22 +2,29 @@
 // sets the flag, the one thing a signal handler may safely do here.
 #include "Signals.h"
 
+#include <atomic>
 #include <iterator>
 
 namespace vexlor {
 
 namespace {
 
-volatile std::sig_atomic_t gRequested = 0;
+// Lock-free, so the handler may set them and any thread read them.
+std::atomic<bool> gRequested{false};
 // Whether any ending signal came while the handlers were in place.
-volatile std::sig_atomic_t gEverRequested = 0;
+std::atomic<bool> gEverRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void NoteEndingSignal(int) { gRequested = gEverRequested = 1; }
+extern "C" void NoteEndingSignal(int) {
+    gRequested = true;
+    gEverRequested = true;
+}
 
 }  // namespace
 
 TEndingSignals::TEndingSignals() {
-    gRequested = gEverRequested = 0;
+    gRequested = false;
+    gEverRequested = false;
     for (size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction action{};
         action.sa_handler = kSignals[i] == SIGPIPE ? SIG_IGN : NoteEndingSignal;
@@ -45,10 +52,8 @@ TEndingSignals::~TEndingSignals() {
     }
 }
 
-bool TEndingSignals::TakeRequest() {
-    if (!gRequested) return false;
-    gRequested = 0;
-    return true;
-}
+bool TEndingSignals::TakeRequest() { return gRequested.exchange(false); }
+
+bool TEndingSignals::EverRequested() { return gEverRequested; }
 
 }  // namespace vexlor

@@ -21,6 +21,9 @@ public:
 
     // True once after each ending signal (several in a row count as one).
     static bool TakeRequest();
+    // True from the first ending signal these handlers took on, also after
+    // they have gone; any thread may ask.
+    static bool EverRequested();
 
 private:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
