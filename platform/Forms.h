@@ -182,7 +182,8 @@ std::function<void(TForm&)> BindOnKeyDown(void (T::*handler)(TObject*, WORD&, TS
 ///
 /// Ending: Run returns when the main form closes (Esc in a TVexlor, the window
 /// manager's close, SIGTERM, SIGINT, SIGHUP or SIGQUIT), when PostQuitMessage
-/// or Terminate is called, or when the display goes away. The destructor then
+/// or Terminate is called, or when the Wayland compositor goes away. The
+/// destructor then
 /// destroys the forms, newest first; each TVexlor's destructor posts the quit
 /// message with exit code 0, which ends nothing any more but sets ExitCode to
 /// 0, so read ExitCode before the application goes.
@@ -206,8 +207,16 @@ public:
     /// (Failure() says why). Forms made without it start it themselves.
     ///
     /// Call it once, before the first form, and decide what to do on false: the
-    /// library never ends the process. Forms made after a false still work as
-    /// records (their captions, sizes and timers), without windows.
+    /// library does not end the process for it. Forms made after a false still
+    /// work as records (their captions, sizes and timers), without windows.
+    ///
+    /// The one time the library ends the process is when an X server goes away
+    /// under it: from that moment neither the window system's libraries nor the
+    /// OpenGL driver can go on safely with the broken connection (they crash
+    /// or spin on it), so the program ends where the break is found, with the
+    /// line "<program>: the display was lost (X11 connection to ":0" broken)" on
+    /// standard error and exit code 1; no destructor runs. A lost Wayland
+    /// compositor ends Run instead, as described there.
     /// @return True when a display is open; after a false, a later call tries again.
     bool Initialize();
     /// @brief Why the window system could not be started, or went away while
@@ -226,7 +235,8 @@ public:
     void CreateForm(T*& Reference);
 
     /// @brief Shows the main form and runs the message loop until the main form
-    /// closes or the display goes away (ExitCode() is 1 then). An exception out
+    /// closes or the Wayland compositor goes away (ExitCode() is 1 then; a
+    /// lost X server ends the program, see Initialize). An exception out
     /// of a handler is shown and the loop goes on.
     void Run();
 

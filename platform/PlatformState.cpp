@@ -112,6 +112,9 @@ int TPlatformState::Drive(const std::function<bool()>& keepGoing, TDrive how) {
 // and the wheel meant for the program's windows are dropped. It ends when the
 // user dismisses it or the program is asked to end.
 void TPlatformState::RunMessageBox(HWND owner, const std::string& title, const std::string& text, bool stopIcon) {
+    // The one line of a lost display says all there is to say: the program
+    // is ending, and whatever the box would have said does not matter now.
+    if (failure.Reason == TPlatformFailure::DisplayLost) return;
     if (!DisplayUp()) {
         // A box on no display would wait for a click nobody can give.
         PrintBox(title, text);
@@ -125,7 +128,7 @@ void TPlatformState::RunMessageBox(HWND owner, const std::string& title, const s
     TBackendBox* box = backend->OpenBox(owner ? owner->native : nullptr, content, error);
     if (!box) {
         // No way to show a box: the message must still reach the user.
-        PrintBox(title, text);
+        if (error.Reason != TPlatformFailure::DisplayLost) PrintBox(title, text);
         return;
     }
     openBoxes.push_back(box);

@@ -98,19 +98,26 @@ public:
         // SDL_VIDEO_X11_FORCE_EGL still decides, and SDL_OPENGL_LIBRARY,
         // which names a GLX library, keeps GLX.
         if (!SDL_getenv("SDL_OPENGL_LIBRARY")) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+        // The X server may go away while SDL starts: the line is ready
+        // before SDL opens its connections, and so is the handler.
+        WatchX11Connection();
+        SetLostDetail(X11LostDetail());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
         FDriver = SDL_GetCurrentVideoDriver();
-        if (FDriver == "x11") {
-            WatchX11Connection();
-            const char* display = SDL_getenv("DISPLAY");
-            FLostDetail = std::string("(X11 connection to \"") + (display ? display : "") + "\" broken)";
-        } else if (FDriver == "wayland") {
-            FLostDetail = "(the Wayland compositor went away)";
-        }
+        if (FDriver == "wayland") SetLostDetail("(the Wayland compositor went away)");
+        return {};
+    }
+
+    static std::string X11LostDetail() {
+        const char* display = SDL_getenv("DISPLAY");
+        return std::string("(X11 connection to \"") + (display ? display : "") + "\" broken)";
+    }
+
+    void SetLostDetail(const std::string& detail) {
+        FLostDetail = detail;
         SetDisplayLostLine(std::string(program_invocation_short_name) + ": " +
                            TPlatformError{TPlatformFailure::DisplayLost, FLostDetail}.Message());
-        return {};
     }
 
     TPlatformError DisplayState() override {
@@ -148,6 +155,7 @@ public:
     }
 
     void StopVideo() override {
+        StopWatchingX11Display();
         if (!Lost() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
     }
 
@@ -364,11 +372,7 @@ public:
     }
 
     void SwapBuffers(TBackendWindow* w) override {
-        // Mesa's EGL on X11 puts the frame through XCB and, once the
-        // connection has broken, spins in that call for ever: a break the
-        // last swap met must be heard of before the next one.
-        if (Lost() || (FDriver == "x11" && X11ConnectionLostNow(w->sdl) && Lost())) return;
-        SDL_GL_SwapWindow(w->sdl);
+        if (!Lost()) SDL_GL_SwapWindow(w->sdl);
     }
 
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
@@ -420,11 +424,10 @@ public:
     }
 
 private:
-    // Whether the display has gone away, as far as anything has noticed.
-    bool Lost() {
-        if (!FLost && X11ConnectionLost()) FLost = true;
-        return FLost;
-    }
+    // Whether the display has gone away. Only a Wayland compositor's end is
+    // ever seen here: a broken X connection ends the program where it is
+    // found (SdlDisplayWatch.h).
+    bool Lost() const { return FLost; }
 
     // SDL reports a compositor that went away as a quit event, which would
     // otherwise read as a request to end the program.

@@ -1,38 +1,50 @@
-// SdlDisplayWatch.cpp: Xlib's I/O error handlers and the Wayland connection's
-// error state. The Wayland client library is not linked (SDL opens it at run
-// time, on Wayland only), so its one function is looked up there.
+// SdlDisplayWatch.cpp: Xlib's I/O error handler, the hang-up watch on the X
+// connection and the Wayland connection's error state. The Wayland client
+// library is not linked (SDL opens it at run time, on Wayland only), so its one
+// function is looked up there.
 #include "SdlDisplayWatch.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <cstdio>
+#include <cerrno>
+#include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace vexlor {
 
 namespace {
 
-std::atomic<bool> gX11Lost{false};
-std::atomic<bool> gLossSeen{false};
+std::mutex gLineLock;
 std::string gLostLine = "the display was lost";
-// The connections whose end the loop hears of (our exit handler is theirs).
-// SDL keeps a second connection of its own, for waking its event wait, which
-// no handler of ours can reach: Xlib ends the process when that one breaks
-// first.
-Display* gWatched = nullptr;
 
-std::atomic<bool> gSaid{false};
-
-void SayTheDisplayWasLost() {
-    if (gSaid.exchange(true)) return;
-    const std::string line = gLostLine + "\n";
+[[noreturn]] void EndWithTheDisplayLost() {
+    // The GUI thread and the watch may both find the break: the first says
+    // so and ends the program, the other waits for that.
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+        for (;;) pause();
+    }
+    std::string line;
+    {
+        std::lock_guard<std::mutex> lock(gLineLock);
+        line = gLostLine + "\n";
+    }
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+    // Not exit(): its handlers (the C library's, the GL driver's) would reach
+    // into the dead connection too.
+    _exit(1);
 }
+
+// Called by Xlib on the GUI thread when a connection breaks, from inside
+// whatever call of SDL's, the driver's or ours found it.
+int OnX11IOError(Display*) { EndWithTheDisplayLost(); }
 
 // A symbol of a library the process has loaded already; null when it has not.
 void* LoadedSymbol(const char* library, const char* name) {
@@ -43,43 +55,60 @@ void* LoadedSymbol(const char* library, const char* name) {
     return symbol;
 }
 
-// If the loop does not come to see the loss in time, the program is stuck
-// in a call on the dead connection: it ends here, with the line it would
-// have printed.
-void StartLastResortWatch() {
-    std::thread([] {
-        constexpr auto kGrace = std::chrono::milliseconds(1500);
-        const auto until = std::chrono::steady_clock::now() + kGrace;
-        while (std::chrono::steady_clock::now() < until) {
-            if (gLossSeen) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+// The thread that waits for the X server to hang up. It only polls the
+// connection's socket for the hang-up, never reads from it: what arrives is
+// left to Xlib on the GUI thread.
+class THangUpWatch {
+public:
+    void Start(int connection) {
+        if (FThread.joinable()) {
+            if (connection == FConnection) return;
+            Stop();
         }
-        if (gLossSeen) return;
-        SayTheDisplayWasLost();
-        _exit(1);
-    }).detach();
-}
-
-// Called by Xlib when a connection breaks, before the exit handler of that
-// display (read before this runs, so it cannot be changed here).
-int OnX11IOError(Display* display) {
-    if (display != gWatched) {
-        // Xlib's own exit handler follows, even when the watched connection
-        // broke a moment ago and the loop has not yet heard: the program ends
-        // with code 1, and this is its one line.
-        gX11Lost = true;
-        SayTheDisplayWasLost();
-        return 0;
+        FStop = eventfd(0, EFD_CLOEXEC);
+        if (FStop < 0) return;
+        FConnection = connection;
+        FThread = std::thread([connection, stop = FStop] { Wait(connection, stop); });
     }
-    if (!gX11Lost.exchange(true)) StartLastResortWatch();
-    return 0;
-}
 
-// Called after OnX11IOError; returning lets Xlib mark the display dead (every
-// later call on it returns at once) instead of ending the process.
-void OnX11ExitRequest(Display*, void*) {}
+    void Stop() {
+        if (!FThread.joinable()) return;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(FStop, &one, sizeof one);
+        FThread.join();
+        close(FStop);
+        FStop = -1;
+        FConnection = -1;
+    }
+
+    ~THangUpWatch() { Stop(); }
+
+private:
+    static void Wait(int connection, int stop) {
+        pollfd fds[2] = {{connection, POLLRDHUP, 0}, {stop, POLLIN, 0}};
+        for (;;) {
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents) return;
+            if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) EndWithTheDisplayLost();
+        }
+    }
+
+    std::thread FThread;
+    int FStop = -1;
+    int FConnection = -1;
+};
+
+THangUpWatch gHangUpWatch;
 
 }  // namespace
+
+void SetDisplayLostLine(const std::string& line) {
+    std::lock_guard<std::mutex> lock(gLineLock);
+    gLostLine = line;
+}
 
 void WatchX11Connection() { XSetIOErrorHandler(OnX11IOError); }
 
@@ -87,23 +116,10 @@ void WatchX11Display(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    gWatched = info.info.x11.display;
-    XSetIOErrorExitHandler(gWatched, OnX11ExitRequest, nullptr);
+    gHangUpWatch.Start(XConnectionNumber(info.info.x11.display));
 }
 
-bool X11ConnectionLost() {
-    if (!gX11Lost) return false;
-    gLossSeen = true;
-    return true;
-}
-
-bool X11ConnectionLostNow(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!gX11Lost && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-        XEventsQueued(info.info.x11.display, QueuedAfterFlush);  // a broken connection reaches OnX11IOError
-    return X11ConnectionLost();
-}
+void StopWatchingX11Display() { gHangUpWatch.Stop(); }
 
 bool WaylandConnectionLost(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -113,7 +129,5 @@ bool WaylandConnectionLost(SDL_Window* window) {
     auto getError = reinterpret_cast<GetError>(LoadedSymbol("libwayland-client.so.0", "wl_display_get_error"));
     return getError && getError(info.info.wl.display) != 0;
 }
-
-void SetDisplayLostLine(const std::string& line) { gLostLine = line; }
 
 }  // namespace vexlor

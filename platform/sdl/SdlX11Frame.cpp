@@ -12,8 +12,6 @@
 #include <chrono>
 #include <vector>
 
-#include "SdlDisplayWatch.h"
-
 namespace vexlor {
 
 namespace {
@@ -26,9 +24,7 @@ struct TX11Window {
 bool X11WindowOf(SDL_Window* sdl, TX11Window& w) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (X11ConnectionLost() || !SDL_GetWindowWMInfo(sdl, &info) ||
-        info.subsystem != SDL_SYSWM_X11)
-        return false;
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     w.display = info.info.x11.display;
     w.window = info.info.x11.window;
     return true;
@@ -121,7 +117,6 @@ bool WaitForX11Frame(SDL_Window* sdl, int waitMs, TFrameExtents& frame) {
     int queued = XEventsQueued(w.display, QueuedAlready);
     for (;;) {
         if (ReadFrame(w, atoms[kFrameExtents], frame)) return true;
-        if (X11ConnectionLost()) return false;
         const int now = XEventsQueued(w.display, QueuedAfterReading);
         if (now != queued) {
             queued = now;

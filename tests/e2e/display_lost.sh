@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# The display goes away under the running demo: the X server ends (a logout,
-# an SSH session dropped) or the Wayland compositor does. Each time the demo
-# must end within 3 s, with a non-zero exit code and one line saying the
-# display was lost, whether it is spinning or showing its F1 box.
+# The display goes away under the demo: the X server ends (a logout, an SSH
+# session dropped, a crash) or the Wayland compositor does. Whatever the
+# moment, the demo must end within 3 s with exit code 1 and one line: that the
+# display was lost, or, when the server went before the demo reached it, that
+# none could be opened. Never a crash, never a word of Xlib's own.
+#
+# X11 early: the server is killed (SIGKILL and SIGTERM in turn) at moments
+# spread evenly over the demo's first 2 s, several sessions at once; the
+# tries are counted by how they ended. X11 and Wayland running: the server or
+# the compositor ends while the demo spins, and while its F1 box is open.
 # Not run inside scripts/with-x.sh: it makes (and ends) a session per try.
 #   display_lost.sh   (VEXLOR, VEXLOR_TEXTURE as for the other scripts;
-#                      VEXLOR_LOST_TRIES, default 10, tries of each case)
+#                      VEXLOR_LOST_TRIES, default 10, tries of each running
+#                      case; VEXLOR_EARLY_TRIES, default 100, early ones)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tries=${VEXLOR_LOST_TRIES:-10}
+early_tries=${VEXLOR_EARLY_TRIES:-100}
 
 # A fresh X session of its own: Xvfb and openbox; sets x_pid, wm_pid, DISPLAY.
 x_session() {
@@ -46,14 +54,83 @@ x11_try() {  # x11_try CASE TRY [f1]
             key "$id" F1
             wait_window '^TVexlor$' >/dev/null || fail "$1, try $2: the F1 box did not open"
         fi
-        sleep 0.3  # a few frames of the spin
-        kill -TERM "$x_pid"
+        # A moment of the spin that differs from try to try; the server gets
+        # SIGTERM and SIGKILL in turn.
+        sleep "0.$((2 + $2 % 8))"
+        kill "-$( (($2 % 2)) && echo TERM || echo KILL)" "$x_pid"
         wait_demo_exit 3
         report "$1" "$2"
     fi
     stop_demo
     kill "$wm_pid" "$x_pid" 2>/dev/null
     wait "$wm_pid" "$x_pid" 2>/dev/null
+}
+
+# How one early try ended: "one line" (code 1 and the one line), "crash"
+# (a signal), "hang", or what else it printed and returned.
+early_outcome() {  # early_outcome CODE LOG
+    local code=$1 log=$2
+    if ((code == 124)); then echo "hang"
+    elif ((code > 128)); then echo "crash (signal $((code - 128)))"
+    elif ((code == 1)) && [[ $(wc -l <"$log") == 1 ]] &&
+        grep -Eq '^vexlor: (the display was lost|cannot open a display) \(' "$log"; then echo "one line"
+    else echo "code $code: $(head -c 200 "$log" | tr '\n' '|')"
+    fi
+}
+
+# One early try in a session of its own, in its own folder: the X server is
+# killed with SIGNAL DELAY milliseconds after the demo was started.
+early_try() {  # early_try DELAY SIGNAL DIR
+    local delay=$1 signal=$2 dir=$3 fd display x wm demo code=124
+    mkdir -p "$dir"
+    exec {fd}<> <(:)
+    Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$dir/xvfb.log" 2>&1 &
+    x=$!
+    if ! read -r -t 20 -u "$fd" display; then
+        echo "no X server" >"$dir/outcome"
+        return
+    fi
+    exec {fd}>&-
+    DISPLAY=":$display" openbox --sm-disable >/dev/null 2>&1 &
+    wm=$!
+    DISPLAY=":$display" wait_until 10 bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+    cp "$VEXLOR_TEXTURE" "$dir/tekstura.bmp"
+    (cd "$dir" && DISPLAY=":$display" exec "$VEXLOR" >"$dir/demo.log" 2>&1) &
+    demo=$!
+    sleep "$(awk -v ms="$delay" 'BEGIN {print ms / 1000}')"
+    kill "-$signal" "$x"
+    for _ in $(seq 30); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$demo" 2>/dev/null; then
+        kill -KILL "$demo"
+        wait "$demo" 2>/dev/null
+    else
+        wait "$demo"
+        code=$?
+    fi
+    kill "$wm" "$x" 2>/dev/null
+    wait "$wm" "$x" 2>/dev/null
+    early_outcome "$code" "$dir/demo.log" >"$dir/outcome"
+}
+
+# The early tries, a few sessions at a time, then how many ended each way.
+x11_early() {
+    local at_once i delay signal outcome
+    at_once=$(($(nproc) < 4 ? $(nproc) : 4))
+    for ((i = 0; i < early_tries; i++)); do
+        delay=$((i * 2000 / early_tries))
+        signal=$( ((i % 2)) && echo TERM || echo KILL)
+        while (($(jobs -rp | wc -l) >= at_once)); do wait -n; done
+        early_try "$delay" "$signal" "$workdir/early/$i" 2>/dev/null &
+    done
+    wait
+    echo "X11, the server killed in the first 2 s, $early_tries tries:"
+    for ((i = 0; i < early_tries; i++)); do cat "$workdir/early/$i/outcome" 2>/dev/null || echo "no outcome"; done |
+        sort | uniq -c | sed 's/^/  /'
+    for ((i = 0; i < early_tries; i++)); do
+        outcome=$(cat "$workdir/early/$i/outcome" 2>/dev/null || echo "no outcome")
+        [[ $outcome == "one line" ]] ||
+            fail "X11, the server killed $((i * 2000 / early_tries)) ms after the start: $outcome"
+    done
 }
 
 # One Wayland try, run by this script inside its own session (below): the
@@ -73,6 +150,7 @@ if [[ -n ${VEXLOR_LOST_WAYLAND_TRY:-} ]]; then
     echo "$exit_code $took" >"$VEXLOR_LOST_RESULT"
     exit 0
 fi
+x11_early
 for ((i = 1; i <= tries; i++)); do x11_try "X11, spinning" "$i"; done
 for ((i = 1; i <= tries; i++)); do x11_try "X11, with the F1 box open" "$i" f1; done
 

@@ -462,24 +462,28 @@ TEST_F(LayerTest, KeysReachTheHandlerWithTheKeysHeldWhenTheyWereTyped) {
 
 // ---- message boxes ----------------------------------------------------------------
 
-TEST(BoxWithoutDisplay, GoesToStandardErrorAndReturnsAtOnce) {
+TEST(BoxWithoutDisplay, ReturnsAtOnceWithItsTextOnStandardErrorUnlessTheDisplayWasLost) {
     struct Case {
         const char* name;
         void (*prepare)(NullApplication&);
+        const char* printed;
     };
+    const char* const theText = "vexlor: Brak pliku tekstury x.bmp\n";
     const Case cases[] = {
-        {"Initialize never called", [](NullApplication&) {}},
+        {"Initialize never called", [](NullApplication&) {}, theText},
         {"Initialize failed",
          [](NullApplication& a) {
              a.backend->startFailure = {TPlatformFailure::NoDisplay, ""};
              EXPECT_FALSE(Application->Initialize());
-         }},
+         },
+         theText},
         {"the display went away",
          [](NullApplication& a) {
              EXPECT_TRUE(Application->Initialize());
              a.backend->LoseDisplay();
              Application->ProcessMessages();
-         }},
+         },
+         ""},  // the lost display's one line is all the program says
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,7 +491,7 @@ TEST(BoxWithoutDisplay, GoesToStandardErrorAndReturnsAtOnce) {
         c.prepare(app);
         testing::internal::CaptureStderr();
         EXPECT_EQ(MessageBoxA(nullptr, "Brak pliku tekstury x.bmp", "vexlor", MB_OK), IDOK);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexlor: Brak pliku tekstury x.bmp\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
         EXPECT_TRUE(app.backend->boxes.empty());
     }
     // No application at all: a tool that only loads pictures.
