@@ -231,15 +231,15 @@ namespace {
 
 // The one line the program says of a display it cannot have; exit code 1.
 int SayDisplayFailure() {
-    std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(), Application->Failure().Message().c_str());
+    std::fprintf(stderr, "%s\n", Application->Failure().Line(Application->Title()).c_str());
     return 1;
 }
 
 }  // namespace
 
-// Once the command line has been read (Main.cpp) the program ends with exit
-// code 0, unless it has no display; an exception that escapes is shown to
-// the user first. The application lives on this function's stack, so nothing
+// Once the command line has been read (Main.cpp) the program ends with the
+// application's exit code: 0, or 1 when it has no display or the display went
+// away; an exception that escapes is shown to the user first. The application lives on this function's stack, so nothing
 // of the window system is left for static destructors.
 int ProgramEntry() {
     TApplication application;
@@ -264,6 +264,6 @@ int ProgramEntry() {
     } catch (...) {
         // Showing the exception failed as well; the program still ends normally.
     }
-    if (Application->Failure()) return SayDisplayFailure();
-    return 0;
+    if (Application->Failure()) SayDisplayFailure();
+    return Application->ExitCode();
 }

@@ -19,9 +19,17 @@
 
 namespace vexlor {
 
-struct TBackendWindow;   // a window of the backend's own
-struct TBackendContext;  // an OpenGL context of the backend's own
-struct TBackendBox;      // an open message box
+// The handles the layer holds: each backend derives its own records from
+// these and gets them back from the layer by those pointers.
+struct TBackendWindow {  // a window of the backend's own
+    virtual ~TBackendWindow() = default;
+};
+struct TBackendContext {  // an OpenGL context of the backend's own
+    virtual ~TBackendContext() = default;
+};
+struct TBackendBox {  // an open message box
+    virtual ~TBackendBox() = default;
+};
 
 struct TWindowRequest {
     std::string caption;
@@ -54,8 +62,10 @@ public:
     static constexpr int kUndefinedPosition = 0x1FFF0000;
 
     // Starts the window system; the reason (NoDisplay) when none can be
-    // reached. Called once before any other operation but StopVideo.
-    virtual TPlatformError StartVideo() = 0;
+    // reached. Called once before any other operation but StopVideo. A
+    // display that breaks in a way the program cannot go on from ends it
+    // with the program's line about it (TPlatformError::Line of program).
+    virtual TPlatformError StartVideo(const std::string& program) = 0;
     // Stops the window system, after every window is gone.
     virtual void StopVideo() = 0;
     // None while the display is there; DisplayLost, with what broke, once it

@@ -19,4 +19,6 @@ std::string TPlatformError::Message() const {
     return text;
 }
 
+std::string TPlatformError::Line(const std::string& program) const { return program + ": " + Message(); }
+
 }  // namespace vexlor

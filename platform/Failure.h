@@ -54,7 +54,9 @@ enum class TPlatformFailure {
 /// Wayland compositor (DISPLAY or WAYLAND_DISPLAY unset, or naming none).
 /// @var TPlatformFailure::DisplayLost
 /// "the display was lost": the X server ended or the compositor quit while the
-/// program ran; the message loop has ended and TApplication::ExitCode is 1.
+/// program ran. A lost X server ends the program at once with this line
+/// (TApplication::Initialize); after a lost compositor the message loop has
+/// ended and TApplication::ExitCode is 1.
 /// @var TPlatformFailure::NoFontConfiguration
 /// "fontconfig could not load its configuration": a message box found no font set-up.
 /// @var TPlatformFailure::NoSansSerifFont
@@ -93,6 +95,12 @@ struct VEXLOR_API TPlatformError {
     /// E.g. `the display was lost (X11 connection to ":0" broken)`; empty for NoFailure
     /// without detail.
     std::string Message() const;
+    /// @brief The program's one line about it: `program: ` and Message().
+    ///
+    /// E.g. `vexlor: the display was lost (X11 connection to ":0" broken)`, as the
+    /// layer itself writes it when an X server goes away.
+    /// @param[in] program The program's name, as TApplication::Title gives it.
+    std::string Line(const std::string& program) const;
 };
 
 }  // namespace vexlor

@@ -203,6 +203,7 @@ TApplication::TApplication(std::unique_ptr<TBackend>&& backend)
     if (Application) throw std::logic_error("only one TApplication may exist at a time");
     FPlatform = std::make_unique<TPlatformState>(std::move(backend));
     FPlatform->loop.SetExceptionHandler([this](const Exception* e) { ShowException(e); });
+    FPlatform->programName = [this] { return FTitle; };
     Application = this;
 }
 

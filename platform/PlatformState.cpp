@@ -40,7 +40,7 @@ TPlatformState::~TPlatformState() = default;
 
 bool TPlatformState::StartVideo() {
     if (videoRunning) return !failure;
-    failure = backend->StartVideo();
+    failure = backend->StartVideo(programName ? programName() : program_invocation_short_name);
     videoRunning = !failure;
     return videoRunning;
 }

@@ -48,6 +48,9 @@ struct TPlatformState {
     // text goes to standard error instead, and the call returns at once.
     void RunMessageBox(HWND owner, const std::string& title, const std::string& text, bool stopIcon);
 
+    // The program's name for its one line about a lost display (the
+    // application's title).
+    std::function<std::string()> programName;
     std::unique_ptr<TBackend> backend;
     TMessageLoop loop;
     TEndingSignals signals;

@@ -1,53 +1,35 @@
-// SdlBackend.cpp: the layer's window system on SDL2: windows, OpenGL contexts,
-// the event pump with its translation into window messages, the clock and
-// message boxes (drawn by SdlBoxWindow). With the event translation, the box
-// and the display watch, the only code that calls SDL.
+// SdlBackend.cpp: the layer's window system on SDL2.
 //
-// Once the display has gone away (SdlDisplayWatch) nothing here calls SDL
-// again: each operation does nothing, and what is handed back is freed
-// without a word to the dead connection.
+// Implements the whole contract of Backend.h: windows (hidden at first,
+// placed with the window manager's frame allowed for), OpenGL contexts and
+// swaps, the event pump with its translation into window messages
+// (SdlEvents), the clock, and message boxes drawn by the layer itself
+// (SdlBoxWindow). What differs between video drivers is the driver's path
+// (SdlDriverPath), chosen once when the video starts; what the backend relies
+// on in SDL beyond its documented API is listed in SdlAssumptions.h.
+//
+// Not implemented: more than one screen (the primary one is the screen), a
+// window's icon, cursors, drag and drop, the clipboard, text input methods
+// (keys come as key messages only), touch and game controllers.
+//
+// A broken X connection ends the program where it is found (X11Connection.h).
+// A Wayland compositor that goes away is heard of at the next pump; from then
+// on nothing here calls SDL again: each operation does nothing, and what is
+// handed back is freed without a word to the dead connection.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "Backend.h"
 #include "SdlBoxWindow.h"
-#include "SdlDisplayWatch.h"
+#include "SdlDriverPath.h"
 #include "SdlEvents.h"
-#include "SdlX11Frame.h"
+#include "SdlWindow.h"
 
 namespace vexlor {
-
-struct TBackendWindow {
-    SDL_Window* sdl = nullptr;
-    HWND owner = nullptr;
-    bool opengl = false;
-    std::string caption;  // as last set, for a window whose display is gone
-    // Maximise and restore requests the window manager has not acted on yet.
-    int pendingRequests = 0;
-    Uint32 requestedAt = 0;  // SDL ticks
-    // Where the window manager's word on the window's frame comes from.
-    TX11FrameSource frameSource = TX11FrameSource::Never;
-    // Where the X server has the window since it was shown, and the frame
-    // the window manager said it drew, until SDL reads the server's events
-    // and knows them as well.
-    std::optional<TX11Geometry> shownAt = std::nullopt;
-    TFrameExtents frame = {};
-};
-
-struct TBackendContext {
-    SDL_GLContext context = nullptr;
-};
-
-struct TBackendBox {
-    std::unique_ptr<TSdlBoxWindow> window;
-    Uint32 ownerId = 0;  // the SDL id of the window it is modal for; 0 for none
-    bool dismissed = false;
-};
 
 namespace {
 
@@ -70,19 +52,53 @@ Uint32 EventWindowId(const SDL_Event& e) {
     }
 }
 
+// Without SDL_VIDEODRIVER SDL would fall back to drivers that show nothing
+// (offscreen, dummy), and the program would run unseen: only the drivers of
+// real screens are tried, unless the variable names another.
+void AskForARealScreen() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return;
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+        // Wayland's library complains on its own where it has no socket
+        // folder to look in; nothing could be reached there anyway.
+        if (name == "wayland" && !SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_DISPLAY")) continue;
+        drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+std::string DisplaysTried() {
+    auto variable = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return std::string(name) + (value && *value ? "=\"" + std::string(value) + "\"" : " unset");
+    };
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string tried = variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY");
+    if (asked && *asked) tried += ", " + variable("SDL_VIDEODRIVER");
+    return tried;
+}
+
+TSdlWindow* RecordOf(Uint32 windowID) {
+    SDL_Window* sdl = windowID ? SDL_GetWindowFromID(windowID) : nullptr;
+    return sdl ? static_cast<TSdlWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
+}
+
 class TSdlBackend final : public TBackend {
 public:
     ~TSdlBackend() override {
-        for (TBackendBox* box : FBoxes) {
-            if (Lost()) box->window->Abandon();
+        for (TSdlBox* box : FBoxes) {
+            if (FLost) box->window->Abandon();
             delete box;
         }
-        for (TBackendWindow* w : FWindows) delete w;
+        for (TSdlWindow* w : FWindows) delete w;
         StopVideo();
     }
 
-    TPlatformError StartVideo() override {
-        if (SDL_WasInit(SDL_INIT_VIDEO)) return {};
+    TPlatformError StartVideo(const std::string& program) override {
+        if (FRunning) return {};
         // Only our own close commands end the program; the layer itself turns
         // the ending signals into one (Signals.h), so SDL keeps its hands off
         // them.
@@ -91,77 +107,32 @@ public:
         // The click that activates a window also acts in it.
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         AskForARealScreen();
-        // OpenGL on X11 through EGL rather than GLX: SDL's GLX set-up makes a
-        // context of its own, on a window of its own, only to read the
-        // extensions, and throws both away (some 10 to 15 ms of each start
-        // with Mesa's software driver); its EGL set-up makes none. A user's
-        // SDL_VIDEO_X11_FORCE_EGL still decides, and SDL_OPENGL_LIBRARY,
-        // which names a GLX library, keeps GLX.
-        if (!SDL_getenv("SDL_OPENGL_LIBRARY")) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-        // The X server may go away while SDL starts: the line is ready
-        // before SDL opens its connections, and so is the handler.
-        WatchX11Connection();
-        SetLostDetail(X11LostDetail());
+        // The X server may go away while SDL starts: the X connection's
+        // handlers are in place before SDL opens its connections.
+        auto x11 = PrepareTheVideo(program);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
-        FDriver = SDL_GetCurrentVideoDriver();
-        if (FDriver == "wayland") SetLostDetail("(the Wayland compositor went away)");
+        FPath = PathOfTheRunningDriver(std::move(x11));
+        FRunning = true;
         return {};
     }
 
-    static std::string X11LostDetail() {
-        const char* display = SDL_getenv("DISPLAY");
-        return std::string("(X11 connection to \"") + (display ? display : "") + "\" broken)";
-    }
-
-    void SetLostDetail(const std::string& detail) {
-        FLostDetail = detail;
-        SetDisplayLostLine(std::string(program_invocation_short_name) + ": " +
-                           TPlatformError{TPlatformFailure::DisplayLost, FLostDetail}.Message());
-    }
-
     TPlatformError DisplayState() override {
-        if (!Lost()) return {};
-        return {TPlatformFailure::DisplayLost, FLostDetail};
-    }
-
-    // Without SDL_VIDEODRIVER SDL would fall back to drivers that show
-    // nothing (offscreen, dummy), and the program would run unseen: only the
-    // drivers of real screens are tried, unless the variable names another.
-    static void AskForARealScreen() {
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        if (asked && *asked) return;
-        std::string drivers;
-        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
-            const std::string name = SDL_GetVideoDriver(i);
-            if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
-            // Wayland's library complains on its own where it has no socket
-            // folder to look in; nothing could be reached there anyway.
-            if (name == "wayland" && !SDL_getenv("XDG_RUNTIME_DIR") && !SDL_getenv("WAYLAND_DISPLAY")) continue;
-            drivers += (drivers.empty() ? "" : ",") + name;
-        }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
-    }
-
-    static std::string DisplaysTried() {
-        auto variable = [](const char* name) {
-            const char* value = SDL_getenv(name);
-            return std::string(name) + (value && *value ? "=\"" + std::string(value) + "\"" : " unset");
-        };
-        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-        std::string tried = variable("DISPLAY") + ", " + variable("WAYLAND_DISPLAY");
-        if (asked && *asked) tried += ", " + variable("SDL_VIDEODRIVER");
-        return tried;
+        if (!FLost) return {};
+        return {TPlatformFailure::DisplayLost, FPath->LostDetail()};
     }
 
     void StopVideo() override {
-        StopWatchingX11Display();
-        if (!Lost() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_Quit();
+        if (!FRunning) return;
+        FRunning = false;
+        FPath->Closing();
+        if (!FLost) SDL_Quit();
+        FPath = std::make_unique<TDriverPath>();
     }
 
     void ScreenSize(int& width, int& height) override {
         SDL_DisplayMode mode;
-        if (!Lost() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        if (!FLost && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
             width = mode.w;
             height = mode.h;
         } else {
@@ -170,157 +141,140 @@ public:
     }
 
     TBackendWindow* CreateWindow(const TWindowRequest& request) override {
-        if (Lost()) return nullptr;
+        if (FLost) return nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
         if (request.opengl) flags |= SDL_WINDOW_OPENGL;
-        auto create = [&] {
-            return SDL_CreateWindow(request.caption.c_str(), request.left, request.top, request.width, request.height,
-                                    flags);
-        };
-        SDL_Window* sdl = create();
-        if (!sdl && request.opengl && FDriver == "x11" && SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
-            // No EGL, or none with a fitting configuration: GLX, then.
-            SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-            sdl = create();
-        }
+        SDL_Window* sdl = FPath->CreateWindow(
+            [&] {
+                return SDL_CreateWindow(request.caption.c_str(), request.left, request.top, request.width,
+                                        request.height, flags);
+            },
+            request.opengl);
         if (!sdl) return nullptr;
-        auto* w = new TBackendWindow{sdl, request.owner, request.opengl, request.caption};
+        auto* w = new TSdlWindow;
+        w->sdl = sdl;
+        w->owner = request.owner;
+        w->opengl = request.opengl;
+        w->caption = request.caption;
         SDL_SetWindowData(sdl, kRecordKey, w);
         FWindows.push_back(w);
-        if (FDriver == "x11") {
-            WatchX11Display(sdl);
-            // The answer comes while the program sets itself up.
-            w->frameSource = AskForX11Frame(sdl);
-        }
+        FPath->WindowCreated(*w);
         return w;
     }
 
-    void DestroyWindow(TBackendWindow* w) override {
+    void DestroyWindow(TBackendWindow* handle) override {
+        TSdlWindow* w = Sdl(handle);
         if (!w) return;
         FWindows.erase(std::remove(FWindows.begin(), FWindows.end(), w), FWindows.end());
         if (FCurrentWindow == w) {
             FCurrentWindow = nullptr;
             FCurrent = nullptr;
         }
-        if (!Lost()) SDL_DestroyWindow(w->sdl);
+        FPath->WindowGone(*w);
+        if (!FLost) SDL_DestroyWindow(w->sdl);
         delete w;
     }
 
-    void ShowWindow(TBackendWindow* w) override {
-        if (Lost()) return;
+    void ShowWindow(TBackendWindow* handle) override {
+        if (FLost) return;
+        TSdlWindow* w = Sdl(handle);
         SDL_ShowWindow(w->sdl);
-        // SDL has waited for the window to be mapped, and the window manager
-        // placed and sized it before that; but SDL takes that in only with
-        // the events it reads next, after the round trips of every other
-        // event the mapping brought. The first frame need not wait for them:
-        // the place and size are read from the server instead.
-        if (FDriver != "x11") return;
-        TX11Geometry g;
-        if (ReadX11Geometry(w->sdl, g)) w->shownAt = g;
+        FPath->WindowShown(*w);
     }
     void HideWindow(TBackendWindow* w) override {
-        if (!Lost()) SDL_HideWindow(w->sdl);
+        if (!FLost) SDL_HideWindow(Sdl(w)->sdl);
     }
-    bool IsShown(TBackendWindow* w) override {
-        return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_SHOWN) != 0;
-    }
-    bool IsMinimized(TBackendWindow* w) override {
-        return !Lost() && (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MINIMIZED) != 0;
-    }
-    void MaximizeWindow(TBackendWindow* w) override {
-        if (Lost()) return;
+    bool IsShown(TBackendWindow* w) override { return HasFlag(Sdl(w), SDL_WINDOW_SHOWN); }
+    bool IsMinimized(TBackendWindow* w) override { return HasFlag(Sdl(w), SDL_WINDOW_MINIMIZED); }
+    void MaximizeWindow(TBackendWindow* handle) override {
+        if (FLost) return;
+        TSdlWindow* w = Sdl(handle);
         Request(w, true);
         SDL_MaximizeWindow(w->sdl);
     }
     void MinimizeWindow(TBackendWindow* w) override {
-        if (!Lost()) SDL_MinimizeWindow(w->sdl);
+        if (!FLost) SDL_MinimizeWindow(Sdl(w)->sdl);
     }
-    void RestoreWindow(TBackendWindow* w) override {
-        if (Lost()) return;
+    void RestoreWindow(TBackendWindow* handle) override {
+        if (FLost) return;
+        TSdlWindow* w = Sdl(handle);
         Request(w, false);
         SDL_RestoreWindow(w->sdl);
     }
-    void SetCaption(TBackendWindow* w, const std::string& caption) override {
+    void SetCaption(TBackendWindow* handle, const std::string& caption) override {
+        TSdlWindow* w = Sdl(handle);
         w->caption = caption;
-        if (!Lost()) SDL_SetWindowTitle(w->sdl, caption.c_str());
+        if (!FLost) SDL_SetWindowTitle(w->sdl, caption.c_str());
     }
-    std::string Caption(TBackendWindow* w) override { return Lost() ? w->caption : SDL_GetWindowTitle(w->sdl); }
+    std::string Caption(TBackendWindow* handle) override {
+        TSdlWindow* w = Sdl(handle);
+        return FLost ? w->caption : SDL_GetWindowTitle(w->sdl);
+    }
 
-    void ClientPosition(TBackendWindow* w, int& left, int& top) override {
+    void ClientPosition(TBackendWindow* handle, int& left, int& top) override {
+        TSdlWindow* w = Sdl(handle);
         left = top = 0;
-        if (Lost()) return;
-        if (w->shownAt) {
-            left = w->shownAt->left;
-            top = w->shownAt->top;
+        if (FLost) return;
+        if (w->knownArea) {
+            left = w->knownArea->left;
+            top = w->knownArea->top;
             return;
         }
         SDL_GetWindowPosition(w->sdl, &left, &top);
     }
 
-    void ClientSize(TBackendWindow* w, int& width, int& height) override {
+    void ClientSize(TBackendWindow* handle, int& width, int& height) override {
+        TSdlWindow* w = Sdl(handle);
         width = height = 0;
-        if (Lost()) return;
-        if (w->shownAt) {
-            width = w->shownAt->width;
-            height = w->shownAt->height;
+        if (FLost) return;
+        if (w->knownArea) {
+            width = w->knownArea->width;
+            height = w->knownArea->height;
             return;
         }
         if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
         else SDL_GetWindowSize(w->sdl, &width, &height);
     }
 
-    void SetClientSize(TBackendWindow* w, int width, int height) override {
-        if (Lost()) return;
-        w->shownAt.reset();  // SDL's own request: SDL knows the outcome
+    void SetClientSize(TBackendWindow* handle, int width, int height) override {
+        if (FLost) return;
+        TSdlWindow* w = Sdl(handle);
+        w->knownArea.reset();  // SDL's own request: SDL knows the outcome
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
 
-    // On X11 SDL's own calls wait for the window manager in loops of sleeps.
-    void PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) override {
-        if (Lost()) return;
+    void PlaceWindow(TBackendWindow* handle, int left, int top, int width, int height) override {
+        if (FLost) return;
+        TSdlWindow* w = Sdl(handle);
         const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
-        if (FDriver == "x11") {
-            MoveResizeX11Window(w->sdl, move, left, top, width, height);
-            if (w->shownAt) {
-                w->shownAt->width = width;
-                w->shownAt->height = height;
-            }
-            return;
-        }
+        if (FPath->PlaceWindow(*w, move, left, top, width, height)) return;
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
         const TFrameExtents f = FrameExtents(w);
         if (move) SDL_SetWindowPosition(w->sdl, left + f.left, top + f.top);
     }
 
-    TFrameExtents FrameExtents(TBackendWindow* w) override {
-        if (w->shownAt) return w->frame;
+    TFrameExtents FrameExtents(TBackendWindow* handle) override {
+        TSdlWindow* w = Sdl(handle);
+        if (w->knownArea) return w->knownFrame;
         TFrameExtents f;
-        if (Lost() || SDL_GetWindowBordersSize(w->sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
+        if (FLost || SDL_GetWindowBordersSize(w->sdl, &f.top, &f.left, &f.bottom, &f.right) != 0) f = {};
         return f;
     }
 
-    // Only an X11 window manager draws frames the program must allow for;
-    // elsewhere the compositor, or nothing, places the window.
     bool FrameBeforeShowing(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
-        frame = {};
-        if (Lost() || FDriver != "x11") return true;
-        switch (w->frameSource) {
-        case TX11FrameSource::Asked:
-            if (!WaitForX11Frame(w->sdl, waitMs, w->frame)) return false;
-            frame = w->frame;
+        if (FLost) {
+            frame = {};
             return true;
-        case TX11FrameSource::OnceMapped: return false;
-        case TX11FrameSource::NoWindowManager:
-        case TX11FrameSource::Never: return true;
         }
-        return true;
+        return FPath->FrameBeforeShowing(*Sdl(w), waitMs, frame);
     }
 
     bool WaitForFrame(TBackendWindow* w, int waitMs, TFrameExtents& frame) override {
-        frame = {};
-        if (Lost() || FDriver != "x11" || !WaitForX11Frame(w->sdl, waitMs, w->frame)) return false;
-        frame = w->frame;
-        return frame.top || frame.left || frame.bottom || frame.right;
+        if (FLost) {
+            frame = {};
+            return false;
+        }
+        return FPath->WaitForFrame(*Sdl(w), waitMs, frame);
     }
 
     void RequestSurface(const TSurfaceRequest& s) override {
@@ -335,36 +289,40 @@ public:
     }
 
     TBackendContext* CreateContext(TBackendWindow* w) override {
-        if (Lost()) return nullptr;
+        if (FLost) return nullptr;
         SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
         SDL_GLContext previous = SDL_GL_GetCurrentContext();
-        SDL_GLContext context = SDL_GL_CreateContext(w->sdl);
+        SDL_GLContext context = SDL_GL_CreateContext(Sdl(w)->sdl);
         if (!context) return nullptr;
         // Frames are paced by the form's timer, not by the display's refresh.
         SDL_GL_SetSwapInterval(0);
         // A new context is not current until it is made so.
         SDL_GL_MakeCurrent(previousWindow, previous);
-        return new TBackendContext{context};
+        auto* c = new TSdlContext;
+        c->context = context;
+        return c;
     }
 
-    bool MakeCurrent(TBackendWindow* w, TBackendContext* c) override {
+    bool MakeCurrent(TBackendWindow* w, TBackendContext* handle) override {
+        TSdlContext* c = Sdl(handle);
         FCurrentWindow = nullptr;
         FCurrent = nullptr;
-        if (Lost()) return !c;
+        if (FLost) return !c;
         if (!c) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;
-        if (SDL_GL_MakeCurrent(w->sdl, c->context) != 0) return false;
-        FCurrentWindow = w;
+        if (SDL_GL_MakeCurrent(Sdl(w)->sdl, c->context) != 0) return false;
+        FCurrentWindow = Sdl(w);
         FCurrent = c;
         return true;
     }
 
-    void DeleteContext(TBackendContext* c) override {
+    void DeleteContext(TBackendContext* handle) override {
+        TSdlContext* c = Sdl(handle);
         if (!c) return;
         if (FCurrent == c) {
             FCurrent = nullptr;
             FCurrentWindow = nullptr;
         }
-        if (!Lost()) {
+        if (!FLost) {
             if (SDL_GL_GetCurrentContext() == c->context) SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
             SDL_GL_DeleteContext(c->context);
         }
@@ -372,21 +330,22 @@ public:
     }
 
     void SwapBuffers(TBackendWindow* w) override {
-        if (!Lost()) SDL_GL_SwapWindow(w->sdl);
+        if (!FLost) SDL_GL_SwapWindow(Sdl(w)->sdl);
     }
 
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
-        if (Lost() || !SDL_WasInit(SDL_INIT_VIDEO)) return;
-        for (TBackendWindow* w : FWindows) {
+        if (FLost || !FRunning) return;
+        for (TSdlWindow* w : FWindows) {
             if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS) ClientPosition(w, FInput.windowX, FInput.windowY);
         }
         SDL_Event e;
         const bool woken = waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs);
-        for (TBackendWindow* w : FWindows) w->shownAt.reset();  // SDL has read the server's events now
+        for (TSdlWindow* w : FWindows) w->knownArea.reset();  // SDL has read the server's events now
         if (woken) Translate(e, sink);
-        if (Lost()) return;
+        if (FLost) return;
         SDL_PumpEvents();
-        while (!Lost() && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);
+        while (!FLost && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Translate(e, sink);
+        if (!FLost && FPath->DisplayLost(nullptr, AnyWindow())) FLost = true;
         KeepTheProgramsContextCurrent();
     }
 
@@ -395,11 +354,12 @@ public:
         return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
     }
 
-    TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) override {
-        if (Lost()) {
-            error = {TPlatformFailure::DisplayLost, FLostDetail};
+    TBackendBox* OpenBox(TBackendWindow* ownerHandle, const TBoxContent& content, TPlatformError& error) override {
+        if (FLost) {
+            error = DisplayState();
             return nullptr;
         }
+        TSdlWindow* owner = Sdl(ownerHandle);
         std::optional<TBoxRect> bounds;
         if (owner && IsShown(owner)) {
             TBoxRect r;
@@ -410,37 +370,33 @@ public:
         auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
         KeepTheProgramsContextCurrent();
         if (!window) return nullptr;
-        FBoxes.push_back(new TBackendBox{std::move(window), owner ? SDL_GetWindowID(owner->sdl) : 0});
-        return FBoxes.back();
+        auto* box = new TSdlBox;
+        box->window = std::move(window);
+        box->ownerId = owner ? SDL_GetWindowID(owner->sdl) : 0;
+        FBoxes.push_back(box);
+        return box;
     }
 
-    bool BoxOpen(TBackendBox* box) override { return box && !box->dismissed; }
+    bool BoxOpen(TBackendBox* box) override { return box && !Sdl(box)->dismissed; }
 
-    void CloseBox(TBackendBox* box) override {
+    void CloseBox(TBackendBox* handle) override {
+        TSdlBox* box = Sdl(handle);
         FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
-        if (Lost()) box->window->Abandon();
+        if (FLost) box->window->Abandon();
         delete box;
         KeepTheProgramsContextCurrent();
     }
 
 private:
-    // Whether the display has gone away. Only a Wayland compositor's end is
-    // ever seen here: a broken X connection ends the program where it is
-    // found (SdlDisplayWatch.h).
-    bool Lost() const { return FLost; }
+    bool HasFlag(TSdlWindow* w, Uint32 flag) const { return !FLost && (SDL_GetWindowFlags(w->sdl) & flag) != 0; }
 
-    // SDL reports a compositor that went away as a quit event, which would
-    // otherwise read as a request to end the program.
-    bool IsLossOfTheCompositor(const SDL_Event& e) {
-        if (e.type != SDL_QUIT || FDriver != "wayland" || FWindows.empty()) return false;
-        return WaylandConnectionLost(FWindows.front()->sdl);
-    }
+    SDL_Window* AnyWindow() const { return FWindows.empty() ? nullptr : FWindows.front()->sdl; }
 
     // The window an event is for: null for a request to end the program.
-    bool Route(Uint32 windowID, HWND& window) {
+    static bool Route(Uint32 windowID, HWND& window) {
         window = nullptr;
         if (windowID == 0) return true;
-        TBackendWindow* w = RecordOf(windowID);
+        TSdlWindow* w = RecordOf(windowID);
         if (!w) return false;  // a window that is gone, or not ours
         window = w->owner;
         return true;
@@ -454,12 +410,12 @@ private:
     bool TakenByABox(const SDL_Event& e) {
         const Uint32 id = EventWindowId(e);
         if (id == 0) return false;
-        for (TBackendBox* box : FBoxes) {
+        for (TSdlBox* box : FBoxes) {
             if (box->window->WindowId() != id) continue;
             if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
             return true;
         }
-        TBackendBox* box = InnermostBoxOf(id);
+        TSdlBox* box = InnermostBoxOf(id);
         if (!box) return false;
         switch (e.type) {
         case SDL_KEYDOWN:
@@ -480,7 +436,7 @@ private:
     }
 
     // The newest box still open over the window of that SDL id.
-    TBackendBox* InnermostBoxOf(Uint32 ownerId) {
+    TSdlBox* InnermostBoxOf(Uint32 ownerId) {
         for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it)
             if ((*it)->ownerId == ownerId && !(*it)->dismissed) return *it;
         return nullptr;
@@ -490,14 +446,14 @@ private:
     // own, which makes its context current (and, once gone, none): whenever
     // control goes back to the program, its own context is current again.
     void KeepTheProgramsContextCurrent() {
-        if (Lost()) return;
+        if (FLost) return;
         if (FCurrent && SDL_GL_GetCurrentContext() != FCurrent->context)
             SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
     }
 
     // Counts a request that changes the window's state: the window manager
     // answers it with a new size.
-    static void Request(TBackendWindow* w, bool maximize) {
+    static void Request(TSdlWindow* w, bool maximize) {
         const bool maximized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
         if (maximize == maximized) return;
         ++w->pendingRequests;
@@ -511,7 +467,7 @@ private:
     // as an answer while requests are pending; each new size the window gets
     // settles one. Requests the window manager never answers stop counting
     // after a while.
-    static bool IsAnswerToARequest(const SDL_Event& e, TBackendWindow* w) {
+    static bool IsAnswerToARequest(const SDL_Event& e, TSdlWindow* w) {
         if (e.type != SDL_WINDOWEVENT || !w || w->pendingRequests == 0) return false;
         constexpr Uint32 kAnswerWithinMs = 1000;
         if (SDL_GetTicks() - w->requestedAt > kAnswerWithinMs) {
@@ -526,15 +482,10 @@ private:
         }
     }
 
-    static TBackendWindow* RecordOf(Uint32 windowID) {
-        SDL_Window* sdl = windowID ? SDL_GetWindowFromID(windowID) : nullptr;
-        return sdl ? static_cast<TBackendWindow*>(SDL_GetWindowData(sdl, kRecordKey)) : nullptr;
-    }
-
     // The keys and buttons held are followed whoever takes the event, so
     // that after a box the owner's messages carry what is really held.
     void Translate(const SDL_Event& e, const TMessageSink& sink) {
-        if (IsLossOfTheCompositor(e)) {
+        if (FPath->DisplayLost(&e, AnyWindow())) {
             FLost = true;
             return;
         }
@@ -547,14 +498,16 @@ private:
         UpdateInputState(FInput, e);
     }
 
-    std::vector<TBackendWindow*> FWindows;
-    std::vector<TBackendBox*> FBoxes;
+    // The running driver's path; the plain one while the video is not running.
+    std::unique_ptr<TDriverPath> FPath = std::make_unique<TDriverPath>();
+    bool FRunning = false;
+    std::vector<TSdlWindow*> FWindows;
+    std::vector<TSdlBox*> FBoxes;
     // The context the program made current, and its window.
-    TBackendWindow* FCurrentWindow = nullptr;
-    TBackendContext* FCurrent = nullptr;
+    TSdlWindow* FCurrentWindow = nullptr;
+    TSdlContext* FCurrent = nullptr;
     TInputState FInput;
-    std::string FDriver;      // SDL's video driver, once started
-    std::string FLostDetail;  // what a lost display will be said to be
+    // The display went away (only a Wayland compositor's end is seen here).
     bool FLost = false;
 };
 

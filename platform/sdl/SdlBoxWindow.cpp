@@ -21,7 +21,7 @@
 
 #include "FallbackFont.h"
 #include "SdlBoxLibraries.h"
-#include "SdlX11.h"
+#include "X11Dialog.h"
 
 namespace vexlor {
 
@@ -191,7 +191,6 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     // first. A dialog of its owner needs no place in a task bar of its own; a
     // box without an owner is all the program shows, and keeps it.
     AskForTheDriversOwnSurfaces();
-    x11::ForgiveWakeUpsOfClosedWindows();
     box->FOwner = owner;
     box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                         SDL_WINDOW_HIDDEN | (owner ? SDL_WINDOW_SKIP_TASKBAR : 0)));

@@ -7,17 +7,14 @@ namespace vexlor_test {
 
 namespace {
 
-// The contract's handles are opaque; behind them are the null records. (SDL's
-// backend, linked into the same tests, defines the contract's own structs.)
-struct NullContext {
+// The null records behind the contract's handles.
+struct NullContext final : TBackendContext {
+    explicit NullContext(NullWindow* w) : window(w) {}
     NullWindow* window;
 };
-NullWindow* Of(TBackendWindow* w) { return reinterpret_cast<NullWindow*>(w); }
-NullContext* Of(TBackendContext* c) { return reinterpret_cast<NullContext*>(c); }
-NullBox* Of(TBackendBox* b) { return reinterpret_cast<NullBox*>(b); }
-TBackendWindow* Handle(NullWindow* w) { return reinterpret_cast<TBackendWindow*>(w); }
-TBackendContext* Handle(NullContext* c) { return reinterpret_cast<TBackendContext*>(c); }
-TBackendBox* Handle(NullBox* b) { return reinterpret_cast<TBackendBox*>(b); }
+NullWindow* Of(TBackendWindow* w) { return static_cast<NullWindow*>(w); }
+NullContext* Of(TBackendContext* c) { return static_cast<NullContext*>(c); }
+NullBox* Of(TBackendBox* b) { return static_cast<NullBox*>(b); }
 
 // The application takes the backend before the test can keep its pointer.
 NullBackend* gMade = nullptr;
@@ -38,7 +35,7 @@ NullWindow* NullBackend::WindowOf(HWND owner) const {
     return nullptr;
 }
 
-TPlatformError NullBackend::StartVideo() {
+TPlatformError NullBackend::StartVideo(const std::string&) {
     calls.push_back("StartVideo");
     videoStarted = !startFailure;
     return startFailure;
@@ -71,7 +68,7 @@ TBackendWindow* NullBackend::CreateWindow(const TWindowRequest& request) {
     w->height = request.height;
     NullWindow* made = w.get();
     windows.push_back(std::move(w));
-    return Handle(made);
+    return made;
 }
 
 void NullBackend::DestroyWindow(TBackendWindow* w) {
@@ -165,7 +162,7 @@ TBackendContext* NullBackend::CreateContext(TBackendWindow* w) {
     calls.push_back("CreateContext");
     if (refuseContexts || !Of(w)->request.opengl) return nullptr;
     ++contexts;
-    return Handle(new NullContext{Of(w)});
+    return new NullContext(Of(w));
 }
 
 bool NullBackend::MakeCurrent(TBackendWindow* w, TBackendContext* c) {
@@ -210,7 +207,7 @@ TBackendBox* NullBackend::OpenBox(TBackendWindow* owner, const TBoxContent& cont
     NullBox* made = box.get();
     boxes.push_back(std::move(box));
     if (onBoxOpened) onBoxOpened(*made);
-    return Handle(made);
+    return made;
 }
 
 bool NullBackend::BoxOpen(TBackendBox* box) { return Of(box)->open; }

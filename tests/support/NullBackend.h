@@ -21,7 +21,7 @@ namespace vexlor_test {
 
 using namespace vexlor;
 
-struct NullWindow {
+struct NullWindow final : TBackendWindow {
     TWindowRequest request;
     std::string caption;
     int left = 0, top = 0, width = 0, height = 0;  // the client area
@@ -30,7 +30,7 @@ struct NullWindow {
     int swaps = 0;
 };
 
-struct NullBox {
+struct NullBox final : TBackendBox {
     TBoxContent content;
     NullWindow* owner = nullptr;
     bool open = true;
@@ -77,7 +77,7 @@ public:
     NullWindow* WindowOf(HWND owner) const;
 
     // ---- the contract ----
-    TPlatformError StartVideo() override;
+    TPlatformError StartVideo(const std::string& program) override;
     void StopVideo() override;
     TPlatformError DisplayState() override;
     void ScreenSize(int& width, int& height) override;

@@ -1,14 +1,15 @@
-// SdlX11Frame.h (internal to the SDL backend): the frame an X11 window manager
+// X11Frame.h (internal to the SDL backend): the frame an X11 window manager
 // draws around a window, learnt before the window is mapped when the manager
 // answers _NET_REQUEST_FRAME_EXTENTS, and the window's place and size set in
 // one request. SDL's own calls for these wait in loops of short sleeps for
-// the window manager to act (SDL 2.26); these wait for the X server's events
-// only. Xlib is the one SDL loaded, looked up where it is.
+// the window manager to act (SdlAssumptions.h, PlacementWaits); these wait for
+// the X server's events only. Every call goes through the X connection.
 #pragma once
 
 #include <SDL.h>
 
 #include "Backend.h"
+#include "X11Connection.h"
 
 namespace vexlor {
 
@@ -22,16 +23,16 @@ enum class TX11FrameSource {
 
 // Asks the window manager of window's display (not mapped yet) for the frame
 // it will draw around it, without waiting for the answer.
-TX11FrameSource AskForX11Frame(SDL_Window* window);
+TX11FrameSource AskForX11Frame(TX11Connection& x11, SDL_Window* window);
 
 // The frame extents the window manager has set on window, waiting up to
 // waitMs for them; false when none were set in that time.
-bool WaitForX11Frame(SDL_Window* window, int waitMs, TFrameExtents& frame);
+bool WaitForX11Frame(TX11Connection& x11, SDL_Window* window, int waitMs, TFrameExtents& frame);
 
 // Moves the window to x, y (unless move is false) and sizes it, in one
 // request. As with any request of a client, the window manager takes x, y as
 // the place of the frame's top-left corner.
-void MoveResizeX11Window(SDL_Window* window, bool move, int x, int y, int width, int height);
+void MoveResizeX11Window(TX11Connection& x11, SDL_Window* window, bool move, int x, int y, int width, int height);
 
 // A window's client area as the X server has it now: its top-left corner on
 // the root window and its size. SDL learns the same only when it next reads
@@ -39,6 +40,6 @@ void MoveResizeX11Window(SDL_Window* window, bool move, int x, int y, int width,
 struct TX11Geometry {
     int left = 0, top = 0, width = 0, height = 0;
 };
-bool ReadX11Geometry(SDL_Window* window, TX11Geometry& geometry);
+bool ReadX11Geometry(TX11Connection& x11, SDL_Window* window, TX11Geometry& geometry);
 
 }  // namespace vexlor

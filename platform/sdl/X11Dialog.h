@@ -1,10 +1,11 @@
-// SdlX11.h (internal to the SDL backend): what a message box must tell an X11
+// X11Dialog.h (internal to the SDL backend): what a message box must tell an X11
 // window manager that SDL 2.26 has no words for: that the window is a modal
 // dialog of its owner, that it comes from the user's last input (so focus
 // stealing prevention lets it take the keyboard), and what size the screen
 // has now (SDL keeps the size it found at start-up when xrandr changes it).
-// Every function does nothing, or answers nothing, for a window of another
-// video driver.
+// Every function does nothing, or answers nothing, without an X connection
+// (another video driver) or for a window of another driver. The calls go
+// through the X connection.
 #pragma once
 
 #include <SDL.h>
@@ -29,13 +30,5 @@ bool Activate(SDL_Window* box, SDL_Window* owner);
 
 // The size of the screen of the window's display, as the server has it now.
 std::optional<TBoxRect> ScreenNow(SDL_Window* window);
-
-// While SDL waits for events it wakes itself with a message to its newest
-// window (a box, while one is open), sent on a second connection; when that
-// window has been closed meanwhile the server refuses the message, and Xlib's
-// default answer to the refusal ends the program. Once called (on the x11
-// driver), such refusals are let pass; every other error still goes to the
-// handler there was before.
-void ForgiveWakeUpsOfClosedWindows();
 
 }  // namespace vexlor::x11

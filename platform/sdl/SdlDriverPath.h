@@ -1,0 +1,71 @@
+// SdlDriverPath.h (internal to the SDL backend): what the backend does
+// differently on one video driver, chosen once, when the video starts.
+//
+// The base class is the plain path: what SDL's documented calls give, on any
+// driver. X11's path places windows in one request without SDL's waits,
+// knows a window's place and size and the window manager's frame the moment
+// it is shown, and gets OpenGL through EGL; Wayland's tells a compositor that
+// went away from a request to end the program. Where the running SDL is not
+// the one these were checked with (SdlAssumptions.h), they fall back to the
+// plain path.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Backend.h"
+#include "SdlWindow.h"
+#include "X11Connection.h"
+
+namespace vexlor {
+
+enum class TVideoDriver { X11, Wayland, Other };
+
+class TDriverPath {
+public:
+    virtual ~TDriverPath() = default;
+
+    virtual TVideoDriver Driver() const { return TVideoDriver::Other; }
+    // What a lost display is said to be, e.g. "(the Wayland compositor went away)".
+    virtual std::string LostDetail() const { return ""; }
+
+    // A new SDL window; create makes it with SDL's hints as they are then.
+    virtual SDL_Window* CreateWindow(const std::function<SDL_Window*()>& create, bool /*opengl*/) { return create(); }
+    virtual void WindowCreated(TSdlWindow&) {}
+    virtual void WindowGone(TSdlWindow&) {}
+    // After SDL_ShowWindow: may set the window's knownArea and knownFrame.
+    virtual void WindowShown(TSdlWindow&) {}
+    // Puts the frame's top-left corner at left, top (unless !move) and sizes
+    // the client area; false leaves it to SDL's own calls.
+    virtual bool PlaceWindow(TSdlWindow&, bool /*move*/, int /*left*/, int /*top*/, int /*width*/, int /*height*/) {
+        return false;
+    }
+    // As TBackend::FrameBeforeShowing and WaitForFrame.
+    virtual bool FrameBeforeShowing(TSdlWindow&, int /*waitMs*/, TFrameExtents& frame) {
+        frame = {};
+        return true;
+    }
+    virtual bool WaitForFrame(TSdlWindow&, int /*waitMs*/, TFrameExtents& frame) {
+        frame = {};
+        return false;
+    }
+    // Whether the display has gone away, asked of each event SDL hands over
+    // and (with null) after each pump; window is any window of the program.
+    virtual bool DisplayLost(const SDL_Event* /*event*/, SDL_Window* /*window*/) { return false; }
+    // SDL is about to close its connections.
+    virtual void Closing() {}
+};
+
+// Before SDL's video starts: the X connection, whose handlers must be in
+// place whatever driver SDL picks, and SDL's hints. A broken X connection
+// makes the program say its line under the program's name.
+std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program);
+
+// Once SDL's video runs: the path of the driver it picked. X11's keeps the
+// connection; the others let it go.
+std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11);
+
+}  // namespace vexlor

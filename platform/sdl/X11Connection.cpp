@@ -1,0 +1,163 @@
+// X11Connection.cpp: the handlers, the window lookup, the atoms and
+// properties, and the watch for the server's hang-up.
+#include "X11Connection.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
+namespace vexlor {
+
+namespace {
+
+TX11Connection* gCurrent = nullptr;
+// The handlers there were before the connection's, put back when it closes.
+XIOErrorHandler gIOHandlerBefore = nullptr;
+XErrorHandler gRefusalHandlerBefore = nullptr;
+
+// The GUI thread and the watch may both find the break: the first says so and
+// ends the program, the other waits for that.
+[[noreturn]] void SayAndEnd(const std::string& line) {
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+        for (;;) pause();
+    }
+    const std::string text = line + "\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+    _exit(1);
+}
+
+}  // namespace
+
+// Xlib's handlers are process-wide functions; they reach the connection
+// open now.
+struct TX11Handlers {
+    // Called by Xlib on the GUI thread when a connection breaks, from inside
+    // whatever call of SDL's, the driver's or ours found it; never returns.
+    static int OnIOError(Display*) {
+        if (gCurrent) gCurrent->EndWithTheDisplayLost();
+        SayAndEnd("the display was lost");
+    }
+
+    // SDL wakes its event wait with a message to its newest window (a box,
+    // while one is open), sent on a second connection; when that window has
+    // been closed meanwhile the server refuses the message, which is no
+    // fault of anyone's.
+    static int OnRefusal(Display* display, XErrorEvent* error) {
+        if (gCurrent && gCurrent->FIgnoring > 0) return 0;
+        if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+        return gRefusalHandlerBefore ? gRefusalHandlerBefore(display, error) : 0;
+    }
+};
+
+TX11Connection::TX11Connection(const std::string& lostLine) : FLostLine(lostLine) {
+    gIOHandlerBefore = XSetIOErrorHandler(TX11Handlers::OnIOError);
+    gRefusalHandlerBefore = XSetErrorHandler(TX11Handlers::OnRefusal);
+    gCurrent = this;
+}
+
+TX11Connection::~TX11Connection() {
+    StopWatching();
+    XSetErrorHandler(gRefusalHandlerBefore);
+    XSetIOErrorHandler(gIOHandlerBefore);
+    gCurrent = nullptr;
+}
+
+void TX11Connection::Closing() {
+    StopWatching();
+    FDisplay = nullptr;
+    FAtoms.clear();
+}
+
+TX11Connection* TX11Connection::Current() { return gCurrent; }
+
+std::optional<TX11Window> TX11Connection::WindowOf(SDL_Window* window) {
+    if (!window) return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    if (FDisplay != info.info.x11.display) {
+        FDisplay = info.info.x11.display;
+        FAtoms.clear();
+        WatchForHangUp(XConnectionNumber(FDisplay));
+    }
+    return TX11Window{info.info.x11.display, info.info.x11.window};
+}
+
+TXId TX11Connection::AtomOf(Display* display, const char* name) {
+    if (display != FDisplay) return XInternAtom(display, name, False);
+    auto [at, fresh] = FAtoms.try_emplace(name, None);
+    if (fresh) at->second = XInternAtom(display, name, False);
+    return at->second;
+}
+
+int TX11Connection::ReadLongs(const TX11Window& w, TXId property, TXId type, long* out, int count) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(w.display, w.window, property, 0, count, False, type, &actualType, &format, &items, &after,
+                           &data) != Success)
+        return 0;
+    int n = 0;
+    if (data && format == 32 && actualType == type) {
+        n = static_cast<int>(std::min<unsigned long>(items, static_cast<unsigned long>(count)));
+        std::copy_n(reinterpret_cast<const long*>(data), n, out);
+    }
+    if (data) XFree(data);
+    return n;
+}
+
+void TX11Connection::WriteLongs(const TX11Window& w, TXId property, TXId type, const long* values, int count,
+                                bool append) {
+    XChangeProperty(w.display, w.window, property, type, 32, append ? PropModeAppend : PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(values), count);
+}
+
+void TX11Connection::IgnoringRefusals(Display* display, const std::function<void()>& requests) {
+    XSync(display, False);  // earlier refusals are not ours to drop
+    ++FIgnoring;
+    requests();
+    XSync(display, False);
+    --FIgnoring;
+}
+
+void TX11Connection::EndWithTheDisplayLost() { SayAndEnd(FLostLine); }
+
+// The watch only polls the connection's socket for the hang-up, never reads
+// from it: what arrives is Xlib's, on the GUI thread.
+void TX11Connection::WatchForHangUp(int connection) {
+    StopWatching();
+    FStopWatch = eventfd(0, EFD_CLOEXEC);
+    if (FStopWatch < 0) return;
+    FWatch = std::thread([this, connection, stop = FStopWatch] {
+        pollfd fds[2] = {{connection, POLLRDHUP, 0}, {stop, POLLIN, 0}};
+        for (;;) {
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (fds[1].revents) return;
+            if (fds[0].revents & (POLLRDHUP | POLLHUP | POLLERR)) EndWithTheDisplayLost();
+        }
+    });
+}
+
+void TX11Connection::StopWatching() {
+    if (!FWatch.joinable()) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(FStopWatch, &one, sizeof one);
+    FWatch.join();
+    close(FStopWatch);
+    FStopWatch = -1;
+}
+
+}  // namespace vexlor
