@@ -21,7 +21,7 @@
     X(ShowWaitsForTheMap,                                                                                          \
       "on X11, SDL_ShowWindow returns once the window is mapped, but SDL learns its place and size only from "     \
       "the events it reads next",                                                                                  \
-      "SdlDriverPath.cpp", "x11_tests: X11Window.AFormJustShownSaysWhatTheServerHas")                              \
+      "SdlDriverPath.cpp", "x11_tests: SdlAssumptions.SdlShowsAWindowByWaitingForItsMap")                              \
     X(StampsUserTime, "on X11, SDL sets _NET_WM_USER_TIME on a window from each key press and click in it",       \
       "X11Dialog.cpp", "x11_tests: SdlAssumptions.SdlStampsAWindowWithTheTimeOfAKeyPressInIt")                     \
     X(EglOnX11, "on X11, SDL_HINT_VIDEO_X11_FORCE_EGL makes OpenGL windows EGL's; without it SDL loads GLX",       \
