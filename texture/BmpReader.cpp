@@ -165,16 +165,17 @@ void CheckFields(HeaderKind kind, const InfoFields& f) {
     if (!ValidDepth(f.compression, f.bitsPerPixel)) Refuse(Refusal::BmpDepthOrCompression);
     if (f.colorSpace == kProfileLinked || f.colorSpace == kProfileEmbedded) Refuse(Refusal::BmpColourProfile);
     if (f.width < 0 || f.height == INT_MIN) Refuse(Refusal::BmpBadSize);
+    if (f.width == 0 || f.height == 0) Refuse(Refusal::BmpNoPixels);
     const bool rle = f.compression == BI_RLE8 || f.compression == BI_RLE4;
     if (rle && f.height < 0) Refuse(Refusal::BmpTopDownRle);
-    const std::uint64_t height = static_cast<std::uint64_t>(f.height < 0 ? -f.height : f.height);
-    if (static_cast<std::uint64_t>(f.width) * height > kMaxPixels) Refuse(Refusal::BmpTooLarge);
+    const std::int64_t height = f.height < 0 ? -f.height : f.height;
+    if (static_cast<std::uint64_t>(f.width) * static_cast<std::uint64_t>(height) > kMaxPixels) Refuse(Refusal::BmpTooLarge);
+    if (f.width > kMaxSide || height > kMaxSide) Refuse(Refusal::BmpSideTooLong);
 }
 
 // Uncompressed rows must all be in the file; compressed data must be able to
 // paint the picture it claims.
 void CheckPixelDataFits(const Layout& layout, std::uint64_t fileSize) {
-    if (layout.Pixels() == 0) return;
     if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
         const std::uint64_t compressed = fileSize - layout.dataOffset;
         if (layout.Pixels() > std::max(kRleMinPixelAllowance, compressed * kRlePixelsPerByte))
@@ -299,19 +300,15 @@ void ConvertPixels(const std::uint8_t* src, std::size_t n, const Layout& layout,
     }
 }
 
+// The longest row, 65500 pixels of 32 bits, is one read.
+static_assert(std::uint64_t{kMaxSide} * 4 <= ByteSource::kMaxRead);
+
 void DecodeRows(ByteSource& source, const Layout& layout, unsigned* out) {
     const std::uint64_t width = static_cast<std::uint64_t>(layout.width);
-    const auto bpp = static_cast<std::uint64_t>(layout.bitsPerPixel);
-    // Long rows are read in pieces that start on a byte boundary at every depth.
-    const std::uint64_t piecePixels = ByteSource::kMaxRead * 8 / bpp;
     for (std::uint64_t stored = 0; stored < static_cast<std::uint64_t>(layout.height); ++stored) {
         const std::uint64_t row = layout.topDown ? stored : layout.height - 1 - stored;
-        const std::uint64_t rowStart = layout.dataOffset + stored * layout.Stride();
-        for (std::uint64_t x = 0; x < width; x += piecePixels) {
-            const std::uint64_t n = std::min(piecePixels, width - x);
-            const auto bytes = source.Read(rowStart + x * bpp / 8, static_cast<std::size_t>((n * bpp + 7) / 8));
-            ConvertPixels(bytes.data(), static_cast<std::size_t>(n), layout, out + row * width + x);
-        }
+        const auto bytes = source.Read(layout.dataOffset + stored * layout.Stride(), static_cast<std::size_t>(layout.RowBytes()));
+        ConvertPixels(bytes.data(), static_cast<std::size_t>(width), layout, out + row * width);
     }
 }
 
@@ -401,12 +398,10 @@ Picture DecodeBmp(ByteSource& source) {
     const Layout layout = ReadLayout(source);
     Picture picture;
     picture.pixels = AllocatePixels(layout.Pixels());
-    if (layout.Pixels() > 0) {
-        if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
-            DecodeRle(source, layout, picture.pixels.get());
-        } else {
-            DecodeRows(source, layout, picture.pixels.get());
-        }
+    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+        DecodeRle(source, layout, picture.pixels.get());
+    } else {
+        DecodeRows(source, layout, picture.pixels.get());
     }
     picture.width = layout.width;
     picture.height = layout.height;

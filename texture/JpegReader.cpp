@@ -22,6 +22,9 @@
 #error "the JPEG reader needs libjpeg-turbo's RGBA output"
 #endif
 
+// libjpeg refuses a longer side itself, in jpeg_read_header (JERR_IMAGE_TOO_BIG).
+static_assert(vexlor::texture::kMaxSide == JPEG_MAX_DIMENSION);
+
 namespace vexlor {
 namespace texture {
 namespace {
@@ -144,6 +147,8 @@ Refusal ReasonOf(const Session& s) {
     case JERR_INPUT_EMPTY: return Refusal::JpegEmpty;
     case JERR_NO_SOI: return Refusal::JpegNotJpeg;
     case JERR_NO_IMAGE: return Refusal::JpegNoPicture;
+    case JERR_EMPTY_IMAGE: return Refusal::JpegNoPixels;
+    case JERR_IMAGE_TOO_BIG: return Refusal::JpegSideTooLong;
     case JERR_NO_BACKING_STORE: return Refusal::JpegMemoryLimit;
     case JERR_OUT_OF_MEMORY: return Refusal::JpegOutOfMemory;
     case JERR_CONVERSION_NOTIMPL: return Refusal::JpegUnsupportedColours;

@@ -20,6 +20,16 @@ namespace texture {
 // would then pass 1 GiB, and no texture of that size fits a GL 1.1 context.
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
+// Nor a side longer than this, whatever the pixel count. gluBuild2DMipmaps
+// rounds each side to a power of two (65500 to 65536) and asks the driver
+// whether half of that fits, halving until one does; no driver holds more
+// than 32768, so a longer side is only scaled away. Mesa's llvmpipe (22.3,
+// GLU 9.0.2) smashes its stack in that probe once a side rounds to 2^26
+// (from 50331648 on), and took a 67108864 x 1 picture down with it. 65500 is
+// libjpeg's own limit (JPEG_MAX_DIMENSION), so one bound serves every format;
+// the texture GL tests build the mipmaps of 65500 x 1 and 1 x 65500.
+inline constexpr int kMaxSide = 65500;
+
 // Reading one picture holds at most this much, whatever the file claims: the
 // largest RGBA buffer (1 GiB) and half as much again for the decoder's own
 // buffers. A file needing more is refused before its buffer is allocated.
@@ -70,7 +80,6 @@ inline void AdviseHugePages(void* buffer, std::uint64_t bytes) {
 }
 
 // A buffer of n pixels from array new, as the loader's callers release it.
-// n may be 0: a picture without pixels still gets a non-null buffer.
 inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
     auto pixels = std::unique_ptr<unsigned int[]>(new unsigned int[n]);
     AdviseHugePages(pixels.get(), 4 * n);

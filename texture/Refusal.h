@@ -30,8 +30,10 @@ namespace texture {
     X(BmpDepthOrCompression, "unsupported depth or compression")                                \
     X(BmpColourProfile, "colours depend on an ICC profile")                                     \
     X(BmpBadSize, "negative width or impossible height")                                        \
+    X(BmpNoPixels, "BMP with a side of no pixels")                                              \
     X(BmpTopDownRle, "top-down RLE")                                                            \
     X(BmpTooLarge, "more pixels than we accept")                                                \
+    X(BmpSideTooLong, "BMP side longer than any texture takes")                                 \
     X(BmpTruncatedBitFields, "bit fields cut short")                                            \
     X(BmpBadDataOffset, "pixel data offset outside the file or inside the headers")             \
     X(BmpBitFieldOutsidePixel, "bit field outside the 16-bit pixel")                            \
@@ -42,7 +44,9 @@ namespace texture {
     X(JpegEmpty, "empty file")                                                                  \
     X(JpegNotJpeg, "no JPEG start-of-image marker")                                             \
     X(JpegNoPicture, "JPEG without a frame")                                                    \
+    X(JpegNoPixels, "JPEG with a side of no pixels")                                            \
     X(JpegTooLarge, "more pixels than we accept")                                               \
+    X(JpegSideTooLong, "JPEG side longer than any texture takes")                               \
     X(JpegTooManyScans, "more progressive scans than any honest encoder writes")                \
     X(JpegMemoryLimit, "libjpeg would need more memory than the picture justifies")             \
     X(JpegOutOfMemory, "out of memory in libjpeg")                                              \

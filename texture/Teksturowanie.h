@@ -27,11 +27,11 @@ namespace vexlor {
 /// from the working directory). Only a regular file is read.
 /// @param[out] Width The picture's width in pixels, written on success only.
 /// @param[out] Height The picture's height in pixels, written on success only.
-/// @return The new buffer, 4 × Width × Height bytes (not null, also for a
-/// picture of no pixels), or null when the file could not be read.
+/// @return The new buffer, 4 × Width × Height bytes, or null when the file
+/// could not be read.
 /// @errors Any file that cannot be read (missing, not a regular file, not a
-/// picture the readers accept, damaged, over 2^28 pixels, or more memory than
-/// the loader allows) gives the one box "Brak pliku tekstury " ("no texture
+/// picture the readers accept, damaged, a side of no pixels or of more than
+/// 65500, over 2^28 pixels, or more memory than the loader allows) gives the one box "Brak pliku tekstury " ("no texture
 /// file") followed by the path, and null. Without a display the box's text
 /// goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
 /// @threading GUI thread only, as it may show a modal box; the loop keeps

@@ -162,14 +162,6 @@ TEST_F(LoadTextureTest, OnePixelGivesFourBytes) {
     EXPECT_EQ(Bytes(b, b + 4), (Bytes{0x33, 0x66, 0x99, 255}));
 }
 
-TEST_F(LoadTextureTest, ZeroWidthGivesAnEmptyButRealBuffer) {
-    const Result r = Load(dir.Write("empty.bmp", BmpBuilder(0, 3, 24).Build()));
-    EXPECT_NE(r.pixels, nullptr);
-    EXPECT_TRUE(r.messages.empty());
-    EXPECT_EQ(r.width, 0);
-    EXPECT_EQ(r.height, 3);
-}
-
 TEST_F(LoadTextureTest, CutJpegGivesAPictureWithoutMessage) {
     Bytes cut = fixtures::EncodeJpeg({.width = 64, .height = 64});
     cut.resize(cut.size() / 2);
@@ -208,6 +200,9 @@ TEST_F(LoadTextureTest, UnreadableFilesGiveTheMessageOnce) {
         {"truncated BMP", dir.Write("truncated.bmp", truncatedBmp), Refusal::BmpPixelDataMissing},
         {"BMP claiming 50000 x 50000", dir.Write("huge.bmp", hugeBmp), Refusal::BmpTooLarge},
         {"BMP whose size overflows", dir.Write("overflow.bmp", overflowBmp), Refusal::BmpTooLarge},
+        // A picture of no pixels is no texture.
+        {"BMP of 0 x 3", dir.Write("nothing.bmp", BmpBuilder(0, 3, 24).Build()), Refusal::BmpNoPixels},
+        {"JPEG of 5 x 0", dir.Write("nothing.jpg", fixtures::WithFrameSize(jpeg, 5, 0)), Refusal::JpegNoPixels},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -154,6 +154,16 @@ private:
     std::optional<Bytes> FRaw;
 };
 
+// RLE8 data painting one row of `pixels` pixels of palette index 1 in runs of
+// 255, then the end of the bitmap: some 2 bytes for every 255 pixels.
+inline Bytes Rle8Row(std::uint64_t pixels) {
+    Bytes data;
+    for (std::uint64_t left = pixels; left > 0; left -= std::min<std::uint64_t>(left, 255))
+        data.insert(data.end(), {static_cast<std::uint8_t>(std::min<std::uint64_t>(left, 255)), 1});
+    data.insert(data.end(), {0, 1});
+    return data;
+}
+
 // ---- JPEG -------------------------------------------------------------------
 
 struct JpegOptions {
