@@ -231,6 +231,7 @@ Layout ReadLayout(ByteSource& source) {
         ReadChannels(layout, masks);
     }
     CheckPixelDataFits(layout, fileSize);
+    if (4 * layout.Pixels() > LoadAllowance(fileSize)) Refuse(Refusal::BmpMemoryLimit);
     return layout;
 }
 

@@ -177,8 +177,10 @@ void Decode(Session& s) {
     cinfo->dct_method = JDCT_FLOAT;
     // libjpeg's whole-image buffers are laid out here, within the allowance,
     // before the pixel buffer exists: a file that would need more is refused
-    // having cost little.
-    cinfo->mem->max_memory_to_use = static_cast<long>(JpegMemoryAllowance(pixels));
+    // having cost little. (0 would be no limit at all to libjpeg.)
+    const std::uint64_t allowance = JpegMemoryAllowance(pixels, s.bytes->Size());
+    if (allowance == 0) Stop(cinfo, Refusal::JpegMemoryLimit);
+    cinfo->mem->max_memory_to_use = static_cast<long>(allowance);
 
     jpeg_start_decompress(cinfo);
     const JDIMENSION width = cinfo->output_width;
@@ -213,10 +215,10 @@ Picture DecodeWith(ByteSource& bytes) {
 
 }  // namespace
 
-std::uint64_t JpegMemoryAllowance(std::uint64_t pixels) {
+std::uint64_t JpegMemoryAllowance(std::uint64_t pixels, std::uint64_t fileBytes) {
+    const std::uint64_t total = LoadAllowance(fileBytes);
     const std::uint64_t buffer = 4 * pixels;
-    const std::uint64_t besideBuffer = buffer < kMaxLoadBytes ? kMaxLoadBytes - buffer : 0;
-    return std::max(kJpegMinMemory, std::min(2 * buffer, besideBuffer));
+    return buffer < total ? total - buffer : 0;
 }
 
 Picture DecodeJpeg(ByteSource& source) { return DecodeWith(source); }

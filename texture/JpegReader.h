@@ -21,14 +21,12 @@ namespace texture {
 // stay far below 100; a file needing more than this cap is hostile.
 inline constexpr int kMaxJpegScans = 100;
 
-// libjpeg may hold up to twice the RGBA buffer (a progressive picture keeps
-// every coefficient, 6 bytes a pixel at most for three full-size components),
-// but never so much that it and the buffer together pass kMaxLoadBytes, and at
-// least this much, which covers any picture a GL 1.1 texture could hold.
-inline constexpr std::uint64_t kJpegMinMemory = std::uint64_t{64} << 20;
-
-// What libjpeg may allocate for a picture of this many pixels.
-std::uint64_t JpegMemoryAllowance(std::uint64_t pixels);
+// What libjpeg may allocate beside the RGBA buffer of a picture of this many
+// pixels from a file of this many bytes, the two together within
+// LoadAllowance; 0 when the buffer alone is past it. (libjpeg's whole-image
+// buffers, the coefficients of a progressive picture, are what this limits:
+// everything else it holds grows with a row, 65500 pixels at most.)
+std::uint64_t JpegMemoryAllowance(std::uint64_t pixels, std::uint64_t fileBytes);
 
 // Throw BadImage for a file that cannot be read or decoded.
 Picture DecodeJpeg(ByteSource& source);

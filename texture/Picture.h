@@ -35,6 +35,24 @@ inline constexpr int kMaxSide = 65500;
 // buffers. A file needing more is refused before its buffer is allocated.
 inline constexpr std::uint64_t kMaxLoadBytes = std::uint64_t{3} << 29;
 
+// Below that, what a picture may hold grows with its file, so that a few bytes
+// cannot declare a gigabyte. Any file may hold this much: a 2048 x 2048
+// picture, which flat colours make a few hundred bytes of JPEG, takes 16 MiB
+// of RGBA and 24 MiB of libjpeg's coefficients for three full-size components.
+inline constexpr std::uint64_t kMinLoadBytes = std::uint64_t{48} << 20;
+// ... and this much more for each byte of the file. A 4096 x 4096 progressive
+// photo with nothing subsampled (64 MiB of RGBA, 96 MiB of coefficients) then
+// loads from 0.9 MB on, under half a bit a pixel, a baseline one from any
+// size; and no file under 1 MiB holds more than 176 MiB.
+inline constexpr std::uint64_t kLoadBytesPerFileByte = 128;
+
+// What reading a picture from a file of this size may hold in all: its RGBA
+// buffer and, for a JPEG, libjpeg's own memory.
+constexpr std::uint64_t LoadAllowance(std::uint64_t fileBytes) {
+    constexpr std::uint64_t kCeilingFrom = (kMaxLoadBytes - kMinLoadBytes) / kLoadBytesPerFileByte;
+    return fileBytes >= kCeilingFrom ? kMaxLoadBytes : kMinLoadBytes + fileBytes * kLoadBytesPerFileByte;
+}
+
 // A decoded picture: width x height pixels, rows top first, no gap between rows.
 struct Picture {
     std::unique_ptr<unsigned int[]> pixels;

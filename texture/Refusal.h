@@ -40,6 +40,7 @@ namespace texture {
     X(BmpBitFieldGaps, "bit field with gaps")                                                   \
     X(BmpRleTooShort, "more pixels than the compressed data can paint")                         \
     X(BmpPixelDataMissing, "pixel data cut short")                                              \
+    X(BmpMemoryLimit, "the picture needs more memory than the file's size allows")               \
     /* JPEG */                                                                                  \
     X(JpegEmpty, "empty file")                                                                  \
     X(JpegNotJpeg, "no JPEG start-of-image marker")                                             \
@@ -48,7 +49,7 @@ namespace texture {
     X(JpegTooLarge, "more pixels than we accept")                                               \
     X(JpegSideTooLong, "JPEG side longer than any texture takes")                               \
     X(JpegTooManyScans, "more progressive scans than any honest encoder writes")                \
-    X(JpegMemoryLimit, "libjpeg would need more memory than the picture justifies")             \
+    X(JpegMemoryLimit, "the picture and libjpeg need more memory than the file's size allows")  \
     X(JpegOutOfMemory, "out of memory in libjpeg")                                              \
     X(JpegUnsupportedColours, "JPEG colour space we cannot convert")                            \
     X(JpegCorrupt, "libjpeg met a fatal error in the data")

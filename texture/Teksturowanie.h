@@ -31,9 +31,10 @@ namespace vexlor {
 /// could not be read.
 /// @errors Any file that cannot be read (missing, not a regular file, not a
 /// picture the readers accept, damaged, a side of no pixels or of more than
-/// 65500, over 2^28 pixels, or more memory than the loader allows) gives the one box "Brak pliku tekstury " ("no texture
-/// file") followed by the path, and null. Without a display the box's text
-/// goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
+/// 65500, over 2^28 pixels, or more memory than its size allows: 48 MiB and
+/// 128 bytes for each of its bytes, 1.5 GiB at most) gives the one box
+/// "Brak pliku tekstury " ("no texture file") followed by the path, and null.
+/// Without a display the box's text goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
 /// @threading GUI thread only, as it may show a modal box; the loop keeps
 /// serving timers and paints while the box is open. No GL call is made: it
 /// needs no rendering context.

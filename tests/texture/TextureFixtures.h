@@ -287,6 +287,37 @@ inline Bytes PaddedWithComments(Bytes jpeg, std::size_t size) {
     return jpeg;
 }
 
+// One scan of a progressive file: its spectral band and successive approximation.
+struct ScanBand {
+    int Ss, Se, Ah, Al;
+};
+
+// A grayscale arithmetic-coded progressive JPEG written marker by marker: SOI,
+// a quantisation table, the frame, then a scan header for each band with no
+// coded data behind it, and EOI. Arithmetic coding needs no tables, so the
+// file is a few bytes a scan; libjpeg still decodes every scan over every
+// block of the picture, reading zeros where the data is missing.
+inline Bytes EmptyArithmeticScans(unsigned width, unsigned height, const std::vector<ScanBand>& scans) {
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    jpeg.insert(jpeg.end(), 64, 1);
+    jpeg.insert(jpeg.end(), {0xFF, 0xCA, 0, 11, 8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                             static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
+    for (const ScanBand& b : scans) {
+        jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, static_cast<std::uint8_t>(b.Ss), static_cast<std::uint8_t>(b.Se),
+                                 static_cast<std::uint8_t>(b.Ah << 4 | b.Al)});
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// The first DC scan, then `count` refinements of every AC coefficient: the
+// costliest scans a few bytes can ask for.
+inline std::vector<ScanBand> DcThenAcRefinements(int count) {
+    std::vector<ScanBand> scans = {{0, 0, 0, 1}};
+    scans.insert(scans.end(), static_cast<std::size_t>(count), ScanBand{1, 63, 1, 0});
+    return scans;
+}
+
 // libjpeg's own decoding of a file as the loader is meant to see it: full
 // scale, RGB out, float IDCT, defaults otherwise; then 255 added to each pixel.
 struct ReferenceImage {
