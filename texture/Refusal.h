@@ -48,7 +48,9 @@ namespace texture {
     X(JpegNoPixels, "JPEG with a side of no pixels")                                            \
     X(JpegTooLarge, "more pixels than we accept")                                               \
     X(JpegSideTooLong, "JPEG side longer than any texture takes")                               \
+    X(JpegFileTooLarge, "JPEG larger than any picture we accept needs")                         \
     X(JpegTooManyScans, "more progressive scans than any honest encoder writes")                \
+    X(JpegTooMuchWork, "scans that cost more than the file's size allows")                      \
     X(JpegMemoryLimit, "the picture and libjpeg need more memory than the file's size allows")  \
     X(JpegOutOfMemory, "out of memory in libjpeg")                                              \
     X(JpegUnsupportedColours, "JPEG colour space we cannot convert")                            \

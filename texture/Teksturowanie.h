@@ -32,7 +32,8 @@ namespace vexlor {
 /// @errors Any file that cannot be read (missing, not a regular file, not a
 /// picture the readers accept, damaged, a side of no pixels or of more than
 /// 65500, over 2^28 pixels, or more memory than its size allows: 48 MiB and
-/// 128 bytes for each of its bytes, 1.5 GiB at most) gives the one box
+/// 128 bytes for each of its bytes, 1.5 GiB at most; a JPEG over 1.25 GiB, or
+/// whose scans would cost more decoding than its size allows) gives the one box
 /// "Brak pliku tekstury " ("no texture file") followed by the path, and null.
 /// Without a display the box's text goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
 /// @threading GUI thread only, as it may show a modal box; the loop keeps

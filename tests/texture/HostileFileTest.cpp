@@ -77,6 +77,11 @@ TEST(HostileFiles, TheLargestPicturesStayWithinTheMemoryBound) {
         {"baseline", Claiming({.fullChroma = true}, 16384, 16384, kCeilingFile), "shown 16384 x 16384"},
         {"baseline, arithmetic-coded", Claiming({.arithmetic = true, .fullChroma = true}, 16384, 16384, kCeilingFile),
          "shown 16384 x 16384"},
+        // 100 scans each walking 3.84 million blocks, 20 s of libjpeg's time:
+        // past its budget after 9.
+        {"1086 bytes of arithmetic-coded refinements of 16384 x 15000 grown to 13 MiB",
+         fixtures::PaddedWithComments(fixtures::EmptyArithmeticScans(16384, 15000, fixtures::DcThenAcRefinements(99)), kCeilingFile),
+         "refused JpegTooMuchWork"},
         // The same pictures from a small file: their buffers alone are past what it may hold.
         {"baseline from 64 KiB", Claiming({.fullChroma = true}, 16384, 16384, 64 * 1024), "refused JpegMemoryLimit"},
         {"progressive grayscale from 64 KiB", Claiming({.components = 1, .progressive = true}, 16384, 15000, 64 * 1024),

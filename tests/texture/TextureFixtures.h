@@ -386,6 +386,14 @@ public:
         return path.string();
     }
 
+    // A file of `size` bytes that starts with `head` and is a hole after it:
+    // it takes no room on the disk and reads as zeros.
+    std::string WriteSparse(const std::string& name, const Bytes& head, std::uint64_t size) const {
+        const std::string path = Write(name, head);
+        std::filesystem::resize_file(path, size);
+        return path;
+    }
+
 private:
     std::filesystem::path FPath;
 };
