@@ -307,6 +307,7 @@ static_assert(std::uint64_t{kMaxSide} * 4 <= ByteSource::kMaxRead);
 void DecodeRows(ByteSource& source, const Layout& layout, unsigned* out) {
     const std::uint64_t width = static_cast<std::uint64_t>(layout.width);
     for (std::uint64_t stored = 0; stored < static_cast<std::uint64_t>(layout.height); ++stored) {
+        GiveUpIfAbandoned();
         const std::uint64_t row = layout.topDown ? stored : layout.height - 1 - stored;
         const auto bytes = source.Read(layout.dataOffset + stored * layout.Stride(), static_cast<std::size_t>(layout.RowBytes()));
         ConvertPixels(bytes.data(), static_cast<std::size_t>(width), layout, out + row * width);
@@ -323,6 +324,7 @@ public:
     bool Next(std::uint8_t& value) {
         if (FIndex == FChunk.size()) {
             if (FPos == FEnd) return false;
+            GiveUpIfAbandoned();
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(ByteSource::kMaxRead, FEnd - FPos));
             FChunk = FSource.Read(FPos, n);
             FPos += n;
@@ -365,6 +367,7 @@ void DecodeRle(ByteSource& source, const Layout& layout, unsigned* out) {
             }
             x = std::min(x + count, width);
         } else if (code == 0) {  // end of line
+            GiveUpIfAbandoned();
             x = 0;
             ++y;
         } else if (code == 1) {  // end of bitmap

@@ -107,7 +107,11 @@ void ChargeNewScans(j_decompress_ptr cinfo) {
 
 // libjpeg calls this before each row of blocks it reads, and before each
 // batch of rows it hands out.
-void WatchProgress(j_common_ptr cinfo) { ChargeNewScans(reinterpret_cast<j_decompress_ptr>(cinfo)); }
+void WatchProgress(j_common_ptr cinfo) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (Abandoning()) Stop(d, Refusal::Abandoned);
+    ChargeNewScans(d);
+}
 
 // ---- Source manager over a ByteSource -----------------------------------------
 
@@ -120,6 +124,7 @@ void TermSource(j_decompress_ptr) {}
 // image after a warning, as libjpeg's own file source does, so a cut file is
 // completed rather than refused.
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    if (Abandoning()) Stop(cinfo, Refusal::Abandoned);
     Session& s = SessionOf(cinfo);
     const std::uint64_t size = s.bytes->Size();
     const std::uint64_t left = s.nextOffset < size ? size - s.nextOffset : 0;

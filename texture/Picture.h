@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Forms.h"
 #include "Refusal.h"
 #include "SysUtils.h"
 
@@ -80,6 +81,14 @@ public:
 private:
     Refusal FReason;
 };
+
+// Once the program is asked to end, nobody wants the picture any more: both
+// readers ask between rows, runs and reads, often enough that the biggest
+// file is let go within a few milliseconds, and give up.
+inline bool Abandoning() { return EndingSignalReceived(); }
+inline void GiveUpIfAbandoned() {
+    if (Abandoning()) throw BadImage(Refusal::Abandoned);
+}
 
 // A big buffer is written once, front to back, right after it is allocated,
 // and every first touch of a page is a fault: in 2 MiB pages the kernel takes

@@ -19,6 +19,7 @@ namespace texture {
     X(ReadPastEnd, "read past the end of the data")                                             \
     X(OutOfMemory, "out of memory")                                                             \
     X(Unexpected, "an unexpected error while reading")                                          \
+    X(Abandoned, "the program is ending")                                                       \
     /* BMP */                                                                                   \
     X(BmpFileTooLarge, "BMP larger than any picture we accept needs")                           \
     X(BmpFileTooShort, "BMP shorter than its headers")                                          \

@@ -40,7 +40,8 @@ Picture ReadWithFallback(const std::string& path) {
     std::optional<Format> announced;
     try {
         return Decode(named, source);
-    } catch (const BadImage&) {
+    } catch (const BadImage& e) {
+        if (e.Reason() == Refusal::Abandoned) throw;
         announced = FormatBySignature(source);
         if (!announced || *announced == named) throw;
     }
@@ -107,6 +108,8 @@ unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
         Height = picture->height;
         return picture->pixels.release();
     }
+    // The program is ending: nobody is there to tell, and nothing to keep.
+    if (std::get<texture::Refusal>(result) == texture::Refusal::Abandoned) return nullptr;
     // Every cause, a missing file or a hostile one, out of memory included,
     // gets the same words: the user can only replace the file.
     ShowMessage("Brak pliku tekstury " + FileName);

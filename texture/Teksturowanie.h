@@ -35,7 +35,10 @@ namespace vexlor {
 /// 128 bytes for each of its bytes, 1.5 GiB at most; a JPEG over 1.25 GiB, or
 /// whose scans would cost more decoding than its size allows) gives the one box
 /// "Brak pliku tekstury " ("no texture file") followed by the path, and null.
-/// Without a display the box's text goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
+/// Without a display the box's text goes to standard error. A JPEG cut short
+/// is no error: libjpeg fills in the rest. Once an ending signal has come
+/// (EndingSignalReceived), the reading stops within a few milliseconds and
+/// LoadTexture returns null with no box: the program is ending.
 /// @threading GUI thread only, as it may show a modal box; the loop keeps
 /// serving timers and paints while the box is open. No GL call is made: it
 /// needs no rendering context.
@@ -52,7 +55,8 @@ VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Heigh
 /// once. A file under 256 KiB is left for LoadTexture to read (it takes less
 /// time than a thread may wait to run on a busy machine). Only the newest
 /// such reading is kept; a picture nobody asks for is dropped at the
-/// program's end.
+/// program's end. An ending signal stops that reading as it stops
+/// LoadTexture's own, so a LoadTexture waiting for it returns at once.
 ///
 /// @param[in] FileName The file's path, exactly as LoadTexture will be given it.
 /// @errors None here: whatever the reading finds is reported by LoadTexture.
