@@ -27,7 +27,8 @@ inline constexpr int kMaxJpegScans = 100;
 // does to each block, one unit being about 10 ns here (libjpeg-turbo 2.1.5,
 // x86-64). The weights are what a block cost in each kind of scan with no
 // coded data behind it, all a small file can ask for, on 4096 x 4096 pictures
-// (timed scan by scan from libjpeg's progress monitor):
+// (bench/texture's scan costs time them scan by scan, from libjpeg's progress
+// monitor):
 //   first DC scan, the first to write each block:   75-105 ns   10
 //   DC refinement:                                   6-13 ns     1
 //   first AC scan, Huffman / arithmetic:             5-10 / 7-14 1 / 2
