@@ -29,8 +29,8 @@ inline constexpr int kMaxJpegScans = 100;
 // coded data behind it, all a small file can ask for, on 4096 x 4096 pictures
 // (bench/texture's scan costs time them scan by scan, from libjpeg's progress
 // monitor):
-//   first DC scan, the first to write each block:   75-105 ns   10
-//   DC refinement:                                   6-13 ns     1
+//   first DC scan, the first to write each block:   75-110 ns   10
+//   DC refinement:                                   6-14 ns     1
 //   first AC scan, Huffman / arithmetic:             5-10 / 7-14 1 / 2
 //   AC refinement, one coefficient or all 63:       30-61 ns     6
 //   sequential scan:                                10-20 ns     2
@@ -38,9 +38,9 @@ inline constexpr int kMaxJpegScans = 100;
 // Coded data costs more on top (up to some 200 ns a byte when arithmetic-
 // coded), but that is as large as the file that holds it.
 //
-// Any JPEG may cost this much, some 0.3 s: a 2048 x 2048 picture with nothing
-// subsampled in 100 scans of every kind, or a 4096 x 4096 photo in libjpeg's
-// own 10 scans ...
+// Any JPEG may cost this much, some 0.3 s: a 4096 x 4096 photo with nothing
+// subsampled costs 19 million in libjpeg's own 10 scans, a 2048 x 2048 one 20
+// million in the 66 scans of the photo below ...
 inline constexpr std::uint64_t kJpegMinWork = std::uint64_t{1} << 25;
 // ... and this much more for each byte of the file. A 66-scan 4096 x 4096
 // progressive photo of 13.5 MB, nothing subsampled, costs 80 million (most of
