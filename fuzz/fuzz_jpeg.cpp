@@ -9,10 +9,9 @@
 using namespace vexlor;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (fuzzing::DecodesAtLength({data, size})) return -1;  // -1: not kept in the corpus
     try {
         const auto picture = texture::DecodeJpeg(std::span<const std::uint8_t>(data, size));
-        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height, texture::kMaxPixels);
+        fuzzing::CheckPicture(picture.pixels.get(), picture.width, picture.height, texture::kMaxPixels, size);
     } catch (const texture::BadImage&) {
     }
     return 0;

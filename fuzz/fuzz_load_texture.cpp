@@ -1,7 +1,9 @@
 // fuzz_load_texture.cpp: LoadTexture end to end, through a file on disk. The
 // first byte picks the name, and with it the reader; the rest is the file.
+// A refusal gives one box and one line on standard error, a picture neither.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -36,7 +38,6 @@ const char* Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    if (fuzzing::DecodesAtLength({data + 1, size - 1})) return -1;  // the odd BMP with the pattern too
     static const char* const kNames[] = {"t.bmp", "t.jpg", "t.jpeg", "t.jpe", "t.JPG", "t"};
     const std::string path = std::string(Folder()) + "/" + kNames[data[0] % 6];
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -47,12 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int width = -1;
     int height = -1;
     gMessages = 0;
+    // LoadTexture's line goes through stdio's stderr, pointed at memory for the
+    // call; the sanitizers and libFuzzer write to descriptor 2 by their own
+    // means, so their reports still reach the terminal.
+    char* said = nullptr;
+    std::size_t saidSize = 0;
+    std::FILE* const terminal = stderr;
+    stderr = open_memstream(&said, &saidSize);
     std::unique_ptr<unsigned int[]> pixels(LoadTexture(path, width, height));
+    std::fclose(stderr);
+    stderr = terminal;
+    const std::string line(said, saidSize);
+    std::free(said);
     std::remove(path.c_str());
     if (pixels) {
-        if (gMessages != 0) std::abort();
-        fuzzing::CheckPicture(pixels.get(), width, height, texture::kMaxPixels);
-    } else if (gMessages != 1 || width != -1 || height != -1) {
+        if (gMessages != 0 || !line.empty()) std::abort();
+        fuzzing::CheckPicture(pixels.get(), width, height, texture::kMaxPixels, size - 1);
+    } else if (gMessages != 1 || width != -1 || height != -1 || line.rfind(std::string(program_invocation_short_name) + ": " + path + ": ", 0) != 0 ||
+               line.find('\n') != line.size() - 1) {
         std::abort();
     }
     return 0;

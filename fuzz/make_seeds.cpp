@@ -52,6 +52,8 @@ std::vector<Bytes> JpegSeeds() {
         fixtures::EncodeJpeg({.width = 16, .height = 8, .progressive = true, .arithmetic = true}),
         fixtures::EncodeJpeg({.width = 12, .height = 10, .components = 4}),
         fixtures::EncodeJpeg({.width = 12, .height = 10, .components = 4, .ycck = true}),
+        // Scans that cost far more than their bytes: the kind the work budget stops.
+        fixtures::EmptyArithmeticScans(1024, 1024, fixtures::DcThenAcRefinements(30)),
     };
 }
 

@@ -165,16 +165,17 @@ void CheckFields(HeaderKind kind, const InfoFields& f) {
     if (!ValidDepth(f.compression, f.bitsPerPixel)) Refuse(Refusal::BmpDepthOrCompression);
     if (f.colorSpace == kProfileLinked || f.colorSpace == kProfileEmbedded) Refuse(Refusal::BmpColourProfile);
     if (f.width < 0 || f.height == INT_MIN) Refuse(Refusal::BmpBadSize);
+    if (f.width == 0 || f.height == 0) Refuse(Refusal::BmpNoPixels);
     const bool rle = f.compression == BI_RLE8 || f.compression == BI_RLE4;
     if (rle && f.height < 0) Refuse(Refusal::BmpTopDownRle);
-    const std::uint64_t height = static_cast<std::uint64_t>(f.height < 0 ? -f.height : f.height);
-    if (static_cast<std::uint64_t>(f.width) * height > kMaxPixels) Refuse(Refusal::BmpTooLarge);
+    const std::int64_t height = f.height < 0 ? -f.height : f.height;
+    if (static_cast<std::uint64_t>(f.width) * static_cast<std::uint64_t>(height) > kMaxPixels) Refuse(Refusal::BmpTooLarge);
+    if (f.width > kMaxSide || height > kMaxSide) Refuse(Refusal::BmpSideTooLong);
 }
 
 // Uncompressed rows must all be in the file; compressed data must be able to
 // paint the picture it claims.
 void CheckPixelDataFits(const Layout& layout, std::uint64_t fileSize) {
-    if (layout.Pixels() == 0) return;
     if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
         const std::uint64_t compressed = fileSize - layout.dataOffset;
         if (layout.Pixels() > std::max(kRleMinPixelAllowance, compressed * kRlePixelsPerByte))
@@ -230,6 +231,7 @@ Layout ReadLayout(ByteSource& source) {
         ReadChannels(layout, masks);
     }
     CheckPixelDataFits(layout, fileSize);
+    if (4 * layout.Pixels() > LoadAllowance(fileSize)) Refuse(Refusal::BmpMemoryLimit);
     return layout;
 }
 
@@ -299,19 +301,16 @@ void ConvertPixels(const std::uint8_t* src, std::size_t n, const Layout& layout,
     }
 }
 
+// The longest row, 65500 pixels of 32 bits, is one read.
+static_assert(std::uint64_t{kMaxSide} * 4 <= ByteSource::kMaxRead);
+
 void DecodeRows(ByteSource& source, const Layout& layout, unsigned* out) {
     const std::uint64_t width = static_cast<std::uint64_t>(layout.width);
-    const auto bpp = static_cast<std::uint64_t>(layout.bitsPerPixel);
-    // Long rows are read in pieces that start on a byte boundary at every depth.
-    const std::uint64_t piecePixels = ByteSource::kMaxRead * 8 / bpp;
     for (std::uint64_t stored = 0; stored < static_cast<std::uint64_t>(layout.height); ++stored) {
+        GiveUpIfAbandoned();
         const std::uint64_t row = layout.topDown ? stored : layout.height - 1 - stored;
-        const std::uint64_t rowStart = layout.dataOffset + stored * layout.Stride();
-        for (std::uint64_t x = 0; x < width; x += piecePixels) {
-            const std::uint64_t n = std::min(piecePixels, width - x);
-            const auto bytes = source.Read(rowStart + x * bpp / 8, static_cast<std::size_t>((n * bpp + 7) / 8));
-            ConvertPixels(bytes.data(), static_cast<std::size_t>(n), layout, out + row * width + x);
-        }
+        const auto bytes = source.Read(layout.dataOffset + stored * layout.Stride(), static_cast<std::size_t>(layout.RowBytes()));
+        ConvertPixels(bytes.data(), static_cast<std::size_t>(width), layout, out + row * width);
     }
 }
 
@@ -325,6 +324,7 @@ public:
     bool Next(std::uint8_t& value) {
         if (FIndex == FChunk.size()) {
             if (FPos == FEnd) return false;
+            GiveUpIfAbandoned();
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(ByteSource::kMaxRead, FEnd - FPos));
             FChunk = FSource.Read(FPos, n);
             FPos += n;
@@ -367,6 +367,7 @@ void DecodeRle(ByteSource& source, const Layout& layout, unsigned* out) {
             }
             x = std::min(x + count, width);
         } else if (code == 0) {  // end of line
+            GiveUpIfAbandoned();
             x = 0;
             ++y;
         } else if (code == 1) {  // end of bitmap
@@ -401,12 +402,10 @@ Picture DecodeBmp(ByteSource& source) {
     const Layout layout = ReadLayout(source);
     Picture picture;
     picture.pixels = AllocatePixels(layout.Pixels());
-    if (layout.Pixels() > 0) {
-        if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
-            DecodeRle(source, layout, picture.pixels.get());
-        } else {
-            DecodeRows(source, layout, picture.pixels.get());
-        }
+    if (layout.compression == BI_RLE8 || layout.compression == BI_RLE4) {
+        DecodeRle(source, layout, picture.pixels.get());
+    } else {
+        DecodeRows(source, layout, picture.pixels.get());
     }
     picture.width = layout.width;
     picture.height = layout.height;

@@ -22,6 +22,9 @@
 #error "the JPEG reader needs libjpeg-turbo's RGBA output"
 #endif
 
+// libjpeg refuses a longer side itself, in jpeg_read_header (JERR_IMAGE_TOO_BIG).
+static_assert(vexlor::texture::kMaxSide == JPEG_MAX_DIMENSION);
+
 namespace vexlor {
 namespace texture {
 namespace {
@@ -39,6 +42,9 @@ struct Session {
     ByteSource* bytes = nullptr;
     std::uint64_t nextOffset = 0;  // the file offset just past what libjpeg was handed
     std::optional<Refusal> refusal;  // set when we, not libjpeg, stop the decoding
+    std::uint64_t workBudget = 0;
+    std::uint64_t workCharged = 0;
+    int scansCharged = 0;
     Picture picture;
 
     ~Session() { jpeg_destroy_decompress(&cinfo); }
@@ -58,9 +64,53 @@ Session& SessionOf(j_decompress_ptr cinfo) { return *static_cast<Session*>(cinfo
 void IgnoreMessage(j_common_ptr, int) {}
 void IgnoreOutput(j_common_ptr) {}
 
-void LimitScans(j_common_ptr cinfo) {
+// ---- Work ---------------------------------------------------------------------
+
+std::uint64_t Blocks(const jpeg_component_info& c) { return std::uint64_t{c.width_in_blocks} * c.height_in_blocks; }
+
+// What one block of the scan libjpeg is about to decode costs (see kJpegMinWork).
+std::uint64_t BlockWeight(j_decompress_ptr cinfo) {
+    const bool refinement = cinfo->Ah != 0;
+    if (cinfo->Ss == 0 && cinfo->Se > 0) return 2;  // sequential
+    if (cinfo->Ss == 0) return refinement ? 1 : 10;
+    if (refinement) return 6;
+    return cinfo->arith_code ? 2 : 1;
+}
+
+std::uint64_t ScanWork(j_decompress_ptr cinfo) {
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < cinfo->comps_in_scan; ++i) blocks += Blocks(*cinfo->cur_comp_info[i]);
+    return blocks * BlockWeight(cinfo);
+}
+
+std::uint64_t OutputWork(j_decompress_ptr cinfo) {
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) blocks += Blocks(cinfo->comp_info[i]);
+    return blocks * 4;
+}
+
+void Charge(j_decompress_ptr cinfo, std::uint64_t work) {
+    Session& s = SessionOf(cinfo);
+    s.workCharged += work;
+    if (s.workCharged > s.workBudget) Stop(cinfo, Refusal::JpegTooMuchWork);
+}
+
+// Each scan is charged as libjpeg starts on it, before it decodes a block:
+// its parameters are read by then.
+void ChargeNewScans(j_decompress_ptr cinfo) {
+    if (cinfo->input_scan_number > kMaxJpegScans) Stop(cinfo, Refusal::JpegTooManyScans);
+    Session& s = SessionOf(cinfo);
+    if (cinfo->input_scan_number <= s.scansCharged) return;
+    s.scansCharged = cinfo->input_scan_number;
+    Charge(cinfo, ScanWork(cinfo));
+}
+
+// libjpeg calls this before each row of blocks it reads, and before each
+// batch of rows it hands out.
+void WatchProgress(j_common_ptr cinfo) {
     auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (d->input_scan_number > kMaxJpegScans) Stop(d, Refusal::JpegTooManyScans);
+    if (Abandoning()) Stop(d, Refusal::Abandoned);
+    ChargeNewScans(d);
 }
 
 // ---- Source manager over a ByteSource -----------------------------------------
@@ -74,6 +124,7 @@ void TermSource(j_decompress_ptr) {}
 // image after a warning, as libjpeg's own file source does, so a cut file is
 // completed rather than refused.
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    if (Abandoning()) Stop(cinfo, Refusal::Abandoned);
     Session& s = SessionOf(cinfo);
     const std::uint64_t size = s.bytes->Size();
     const std::uint64_t left = s.nextOffset < size ? size - s.nextOffset : 0;
@@ -144,6 +195,8 @@ Refusal ReasonOf(const Session& s) {
     case JERR_INPUT_EMPTY: return Refusal::JpegEmpty;
     case JERR_NO_SOI: return Refusal::JpegNotJpeg;
     case JERR_NO_IMAGE: return Refusal::JpegNoPicture;
+    case JERR_EMPTY_IMAGE: return Refusal::JpegNoPixels;
+    case JERR_IMAGE_TOO_BIG: return Refusal::JpegSideTooLong;
     case JERR_NO_BACKING_STORE: return Refusal::JpegMemoryLimit;
     case JERR_OUT_OF_MEMORY: return Refusal::JpegOutOfMemory;
     case JERR_CONVERSION_NOTIMPL: return Refusal::JpegUnsupportedColours;
@@ -156,7 +209,7 @@ void Decode(Session& s) {
     jpeg_decompress_struct* cinfo = &s.cinfo;
     jpeg_create_decompress(cinfo);
     cinfo->client_data = &s;
-    s.progress.progress_monitor = LimitScans;
+    s.progress.progress_monitor = WatchProgress;
     cinfo->progress = &s.progress;
     UseSource(s);
 
@@ -172,8 +225,14 @@ void Decode(Session& s) {
     cinfo->dct_method = JDCT_FLOAT;
     // libjpeg's whole-image buffers are laid out here, within the allowance,
     // before the pixel buffer exists: a file that would need more is refused
-    // having cost little.
-    cinfo->mem->max_memory_to_use = static_cast<long>(JpegMemoryAllowance(pixels));
+    // having cost little. (0 would be no limit at all to libjpeg.)
+    const std::uint64_t allowance = JpegMemoryAllowance(pixels, s.bytes->Size());
+    if (allowance == 0) Stop(cinfo, Refusal::JpegMemoryLimit);
+    cinfo->mem->max_memory_to_use = static_cast<long>(allowance);
+    // The first scan and the pass into pixels, before anything is allocated.
+    s.workBudget = JpegWorkBudget(s.bytes->Size());
+    Charge(cinfo, OutputWork(cinfo));
+    ChargeNewScans(cinfo);
 
     jpeg_start_decompress(cinfo);
     const JDIMENSION width = cinfo->output_width;
@@ -195,6 +254,7 @@ void Decode(Session& s) {
 }
 
 Picture DecodeWith(ByteSource& bytes) {
+    if (bytes.Size() > kMaxJpegFileSize) throw BadImage(Refusal::JpegFileTooLarge);
     auto s = std::make_unique<Session>();
     s->bytes = &bytes;
     s->cinfo.err = jpeg_std_error(&s->error.pub);
@@ -208,10 +268,15 @@ Picture DecodeWith(ByteSource& bytes) {
 
 }  // namespace
 
-std::uint64_t JpegMemoryAllowance(std::uint64_t pixels) {
+std::uint64_t JpegMemoryAllowance(std::uint64_t pixels, std::uint64_t fileBytes) {
+    const std::uint64_t total = LoadAllowance(fileBytes);
     const std::uint64_t buffer = 4 * pixels;
-    const std::uint64_t besideBuffer = buffer < kMaxLoadBytes ? kMaxLoadBytes - buffer : 0;
-    return std::max(kJpegMinMemory, std::min(2 * buffer, besideBuffer));
+    return buffer < total ? total - buffer : 0;
+}
+
+std::uint64_t JpegWorkBudget(std::uint64_t fileBytes) {
+    constexpr std::uint64_t kCeilingFrom = (kMaxJpegWork - kJpegMinWork) / kJpegWorkPerFileByte;
+    return fileBytes >= kCeilingFrom ? kMaxJpegWork : kJpegMinWork + fileBytes * kJpegWorkPerFileByte;
 }
 
 Picture DecodeJpeg(ByteSource& source) { return DecodeWith(source); }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "Forms.h"
 #include "Refusal.h"
 #include "SysUtils.h"
 
@@ -20,10 +21,38 @@ namespace texture {
 // would then pass 1 GiB, and no texture of that size fits a GL 1.1 context.
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
+// Nor a side longer than this, whatever the pixel count. gluBuild2DMipmaps
+// rounds each side to a power of two (65500 to 65536) and asks the driver
+// whether half of that fits, halving until one does; no driver holds more
+// than 32768, so a longer side is only scaled away. Mesa's llvmpipe (22.3,
+// GLU 9.0.2) smashes its stack in that probe once a side rounds to 2^26
+// (from 50331648 on), and took a 67108864 x 1 picture down with it. 65500 is
+// libjpeg's own limit (JPEG_MAX_DIMENSION), so one bound serves every format;
+// the texture GL tests build the mipmaps of 65500 x 1 and 1 x 65500.
+inline constexpr int kMaxSide = 65500;
+
 // Reading one picture holds at most this much, whatever the file claims: the
 // largest RGBA buffer (1 GiB) and half as much again for the decoder's own
 // buffers. A file needing more is refused before its buffer is allocated.
 inline constexpr std::uint64_t kMaxLoadBytes = std::uint64_t{3} << 29;
+
+// Below that, what a picture may hold grows with its file, so that a few bytes
+// cannot declare a gigabyte. Any file may hold this much: a 2048 x 2048
+// picture, which flat colours make a few hundred bytes of JPEG, takes 16 MiB
+// of RGBA and 24 MiB of libjpeg's coefficients for three full-size components.
+inline constexpr std::uint64_t kMinLoadBytes = std::uint64_t{48} << 20;
+// ... and this much more for each byte of the file. A 4096 x 4096 progressive
+// photo with nothing subsampled (64 MiB of RGBA, 96 MiB of coefficients) then
+// loads from 0.9 MB on, under half a bit a pixel, a baseline one from any
+// size; and no file under 1 MiB holds more than 176 MiB.
+inline constexpr std::uint64_t kLoadBytesPerFileByte = 128;
+
+// What reading a picture from a file of this size may hold in all: its RGBA
+// buffer and, for a JPEG, libjpeg's own memory.
+constexpr std::uint64_t LoadAllowance(std::uint64_t fileBytes) {
+    constexpr std::uint64_t kCeilingFrom = (kMaxLoadBytes - kMinLoadBytes) / kLoadBytesPerFileByte;
+    return fileBytes >= kCeilingFrom ? kMaxLoadBytes : kMinLoadBytes + fileBytes * kLoadBytesPerFileByte;
+}
 
 // A decoded picture: width x height pixels, rows top first, no gap between rows.
 struct Picture {
@@ -53,6 +82,14 @@ private:
     Refusal FReason;
 };
 
+// Once the program is asked to end, nobody wants the picture any more: both
+// readers ask between rows, runs and reads, often enough that the biggest
+// file is let go within a few milliseconds, and give up.
+inline bool Abandoning() { return EndingSignalReceived(); }
+inline void GiveUpIfAbandoned() {
+    if (Abandoning()) throw BadImage(Refusal::Abandoned);
+}
+
 // A big buffer is written once, front to back, right after it is allocated,
 // and every first touch of a page is a fault: in 2 MiB pages the kernel takes
 // one where 4 KiB pages take 512. So its page-aligned middle is offered huge
@@ -70,7 +107,6 @@ inline void AdviseHugePages(void* buffer, std::uint64_t bytes) {
 }
 
 // A buffer of n pixels from array new, as the loader's callers release it.
-// n may be 0: a picture without pixels still gets a non-null buffer.
 inline std::unique_ptr<unsigned int[]> AllocatePixels(std::uint64_t n) {
     auto pixels = std::unique_ptr<unsigned int[]>(new unsigned int[n]);
     AdviseHugePages(pixels.get(), 4 * n);

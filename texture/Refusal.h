@@ -19,6 +19,7 @@ namespace texture {
     X(ReadPastEnd, "read past the end of the data")                                             \
     X(OutOfMemory, "out of memory")                                                             \
     X(Unexpected, "an unexpected error while reading")                                          \
+    X(Abandoned, "the program is ending")                                                       \
     /* BMP */                                                                                   \
     X(BmpFileTooLarge, "BMP larger than any picture we accept needs")                           \
     X(BmpFileTooShort, "BMP shorter than its headers")                                          \
@@ -30,21 +31,28 @@ namespace texture {
     X(BmpDepthOrCompression, "unsupported depth or compression")                                \
     X(BmpColourProfile, "colours depend on an ICC profile")                                     \
     X(BmpBadSize, "negative width or impossible height")                                        \
+    X(BmpNoPixels, "BMP with a side of no pixels")                                              \
     X(BmpTopDownRle, "top-down RLE")                                                            \
     X(BmpTooLarge, "more pixels than we accept")                                                \
+    X(BmpSideTooLong, "BMP side longer than any texture takes")                                 \
     X(BmpTruncatedBitFields, "bit fields cut short")                                            \
     X(BmpBadDataOffset, "pixel data offset outside the file or inside the headers")             \
     X(BmpBitFieldOutsidePixel, "bit field outside the 16-bit pixel")                            \
     X(BmpBitFieldGaps, "bit field with gaps")                                                   \
     X(BmpRleTooShort, "more pixels than the compressed data can paint")                         \
     X(BmpPixelDataMissing, "pixel data cut short")                                              \
+    X(BmpMemoryLimit, "the picture needs more memory than the file's size allows")               \
     /* JPEG */                                                                                  \
     X(JpegEmpty, "empty file")                                                                  \
     X(JpegNotJpeg, "no JPEG start-of-image marker")                                             \
     X(JpegNoPicture, "JPEG without a frame")                                                    \
+    X(JpegNoPixels, "JPEG with a side of no pixels")                                            \
     X(JpegTooLarge, "more pixels than we accept")                                               \
+    X(JpegSideTooLong, "JPEG side longer than any texture takes")                               \
+    X(JpegFileTooLarge, "JPEG larger than any picture we accept needs")                         \
     X(JpegTooManyScans, "more progressive scans than any honest encoder writes")                \
-    X(JpegMemoryLimit, "libjpeg would need more memory than the picture justifies")             \
+    X(JpegTooMuchWork, "scans that cost more than the file's size allows")                      \
+    X(JpegMemoryLimit, "the picture and libjpeg need more memory than the file's size allows")  \
     X(JpegOutOfMemory, "out of memory in libjpeg")                                              \
     X(JpegUnsupportedColours, "JPEG colour space we cannot convert")                            \
     X(JpegCorrupt, "libjpeg met a fatal error in the data")

@@ -3,12 +3,15 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <future>
 #include <new>
 #include <optional>
 
 #include "BmpReader.h"
 #include "Dialogs.h"
+#include "Forms.h"
 #include "JpegReader.h"
 #include "PictureFile.h"
 
@@ -40,7 +43,8 @@ Picture ReadWithFallback(const std::string& path) {
     std::optional<Format> announced;
     try {
         return Decode(named, source);
-    } catch (const BadImage&) {
+    } catch (const BadImage& e) {
+        if (e.Reason() == Refusal::Abandoned) throw;
         announced = FormatBySignature(source);
         if (!announced || *announced == named) throw;
     }
@@ -86,6 +90,14 @@ std::variant<texture::Picture, texture::Refusal> Read(const AnsiString& fileName
     return texture::ReadPictureFile(fileName);
 }
 
+// The one line that says which file and why, for whoever runs the program from
+// a terminal or reads its log: the box only says that it failed. Titled as
+// ShowMessage titles its box, and written in one call, so it stays one line.
+void TellWhy(const AnsiString& fileName, texture::Refusal reason) {
+    const AnsiString title = Application ? Application->Title() : AnsiString(program_invocation_short_name);
+    std::fputs((title + ": " + fileName + ": " + texture::RefusalText(reason) + "\n").c_str(), stderr);
+}
+
 }  // namespace
 
 // A small file is read in less time than a thread of its own may wait to be
@@ -107,6 +119,10 @@ unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
         Height = picture->height;
         return picture->pixels.release();
     }
+    const texture::Refusal reason = std::get<texture::Refusal>(result);
+    // The program is ending: nobody is there to tell, and nothing to keep.
+    if (reason == texture::Refusal::Abandoned) return nullptr;
+    TellWhy(FileName, reason);
     // Every cause, a missing file or a hostile one, out of memory included,
     // gets the same words: the user can only replace the file.
     ShowMessage("Brak pliku tekstury " + FileName);

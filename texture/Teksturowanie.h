@@ -13,7 +13,8 @@ namespace vexlor {
 /// written, select JPEG; anything else BMP. A file that reader refuses but whose
 /// first bytes are plainly the other format's is read by the other. The caller
 /// releases the buffer with delete[]. When the file cannot be read the loader
-/// says so in a message box and returns null, leaving Width and Height untouched.
+/// says so in a message box and why on standard error, and returns null,
+/// leaving Width and Height untouched.
 ///
 /// Pixel (x, y) is element y × Width + x, row 0 the picture's top row; read as a
 /// little-endian 32-bit word a pixel is 0xFFBBGGRR. OpenGL takes the buffer's
@@ -27,13 +28,22 @@ namespace vexlor {
 /// from the working directory). Only a regular file is read.
 /// @param[out] Width The picture's width in pixels, written on success only.
 /// @param[out] Height The picture's height in pixels, written on success only.
-/// @return The new buffer, 4 × Width × Height bytes (not null, also for a
-/// picture of no pixels), or null when the file could not be read.
-/// @errors Any file that cannot be read (missing, not a regular file, not a
-/// picture the readers accept, damaged, over 2^28 pixels, or more memory than
-/// the loader allows) gives the one box "Brak pliku tekstury " ("no texture
-/// file") followed by the path, and null. Without a display the box's text
-/// goes to standard error. A JPEG cut short is no error: libjpeg fills in the rest.
+/// @return The new buffer, 4 × Width × Height bytes, or null when the file
+/// could not be read.
+/// @errors Any file that cannot be read gives the one box
+/// "Brak pliku tekstury " ("no texture file") followed by the path, and null:
+/// a file missing, not a regular file, not a picture the readers accept or
+/// damaged; a picture with a side of no pixels or of more than 65500, or over
+/// 2^28 pixels; one needing more memory than its file's size allows (48 MiB and
+/// 128 bytes for each byte of the file, 1.5 GiB at most); a JPEG over 1.25 GiB,
+/// or whose scans would cost more decoding than its size allows. Before the
+/// box, one line on standard error names the path and the reason, as
+/// "title: path: reason" (the title as ShowMessage's, the reason in English,
+/// e.g. "vexlor: tekstura.bmp: cannot open the file"). Without a display the
+/// box's text goes to standard error too. A JPEG cut short is no error:
+/// libjpeg fills in the rest. Once an ending signal has come
+/// (EndingSignalReceived), the reading stops within a few milliseconds and
+/// LoadTexture returns null with neither box nor line: the program is ending.
 /// @threading GUI thread only, as it may show a modal box; the loop keeps
 /// serving timers and paints while the box is open. No GL call is made: it
 /// needs no rendering context.
@@ -50,7 +60,8 @@ VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Heigh
 /// once. A file under 256 KiB is left for LoadTexture to read (it takes less
 /// time than a thread may wait to run on a busy machine). Only the newest
 /// such reading is kept; a picture nobody asks for is dropped at the
-/// program's end.
+/// program's end. An ending signal stops that reading as it stops
+/// LoadTexture's own, so a LoadTexture waiting for it returns at once.
 ///
 /// @param[in] FileName The file's path, exactly as LoadTexture will be given it.
 /// @errors None here: whatever the reading finds is reported by LoadTexture.

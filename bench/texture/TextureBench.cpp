@@ -5,10 +5,15 @@
 //
 // Goals: JPEG within 1.10 x libjpeg, BMP within 2 x the fill, peak growth at
 // most 1.10 x the buffer for baseline JPEG and for BMP.
+//
+// The scan costs are the measurements behind the JPEG reader's work weights
+// (JpegReader.h): nanoseconds a block in each kind of scan.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -141,6 +146,92 @@ void BM_PeakMemory(benchmark::State& state, const std::string* path) {
     state.counters["x_buffer"] = growth / kBufferBytes;
 }
 
+// ---- Scan costs -------------------------------------------------------------
+
+// A block of each kind of scan with no coded data behind it, all a file of a
+// few bytes can ask for: libjpeg's progress monitor times each scan of a flat
+// grey picture refined ten times in its DC and in all its AC coefficients.
+struct ScanTimer {
+    jpeg_progress_mgr pub;  // first, so libjpeg's pointer to it is a pointer to us
+    int scan = 0;
+    std::string kind;
+    double blocks = 0;
+    std::chrono::steady_clock::time_point start;
+    std::map<std::string, std::pair<double, double>> totals;  // kind: seconds, blocks
+
+    void Close(std::chrono::steady_clock::time_point now) {
+        if (kind.empty()) return;
+        auto& [seconds, count] = totals[kind];
+        seconds += std::chrono::duration<double>(now - start).count();
+        count += blocks;
+    }
+};
+
+std::string ScanKind(j_decompress_ptr d) {
+    const char* coding = d->arith_code ? "arith_" : "huff_";
+    if (d->Se == 0) return std::string(coding) + (d->Ah ? "dc_refine" : "dc_first");
+    return std::string(coding) + (d->Ah ? "ac_refine" : "ac_first");
+}
+
+void TimeScan(j_common_ptr c) {
+    auto* d = reinterpret_cast<j_decompress_ptr>(c);
+    auto* timer = reinterpret_cast<ScanTimer*>(d->progress);
+    if (d->input_scan_number == timer->scan) return;
+    const auto now = std::chrono::steady_clock::now();
+    timer->Close(now);
+    timer->scan = d->input_scan_number;
+    timer->kind = ScanKind(d);
+    timer->blocks = 0;
+    for (int i = 0; i < d->comps_in_scan; ++i)
+        timer->blocks += double(d->cur_comp_info[i]->width_in_blocks) * d->cur_comp_info[i]->height_in_blocks;
+    timer->start = now;
+}
+
+fixtures::Bytes ScanCostFile(bool arithmetic) {
+    std::vector<std::array<int, 5>> scans = {{0, 0, 0, 0, 10}};
+    for (int a = 10; a >= 1; --a) scans.push_back({0, 0, 0, a, a - 1});
+    scans.push_back({0, 1, 63, 0, 10});
+    for (int a = 10; a >= 1; --a) scans.push_back({0, 1, 63, a, a - 1});
+    return fixtures::EncodeJpeg(
+        {.width = kSide, .height = kSide, .components = 1, .arithmetic = arithmetic, .flat = 0x80, .scans = scans});
+}
+
+void BM_ScanCost(benchmark::State& state, bool arithmetic) {
+    const fixtures::Bytes file = ScanCostFile(arithmetic);
+    std::vector<JSAMPLE> rows(std::size_t{kSide} * 16);
+    ScanTimer timer{};
+    double outputSeconds = 0;
+    double blocks = 0;
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo{};
+        jpeg_error_mgr error{};
+        cinfo.err = jpeg_std_error(&error);
+        jpeg_create_decompress(&cinfo);
+        timer.pub.progress_monitor = TimeScan;
+        timer.scan = 0;
+        timer.kind.clear();
+        cinfo.progress = &timer.pub;
+        jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.dct_method = JDCT_FLOAT;
+        jpeg_start_decompress(&cinfo);
+        const auto input = std::chrono::steady_clock::now();
+        timer.Close(input);
+        timer.kind.clear();
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW out[16];
+            for (int i = 0; i < 16; ++i) out[i] = rows.data() + std::size_t{kSide} * i;
+            jpeg_read_scanlines(&cinfo, out, 16);
+        }
+        outputSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - input).count();
+        blocks += double(cinfo.comp_info[0].width_in_blocks) * cinfo.comp_info[0].height_in_blocks;
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+    }
+    for (const auto& [kind, totals] : timer.totals) state.counters[kind + "_ns"] = totals.first * 1e9 / totals.second;
+    state.counters["output_ns"] = outputSeconds * 1e9 / blocks;
+}
+
 // ---- Ratios -----------------------------------------------------------------
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -191,6 +282,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_PeakMemoryBaselineJpeg", BM_PeakMemory, &Inputs().jpeg)->Iterations(1);
     benchmark::RegisterBenchmark("BM_PeakMemoryBmp", BM_PeakMemory, &Inputs().bmp)->Iterations(1);
     benchmark::RegisterBenchmark("BM_PeakMemoryProgressiveJpeg", BM_PeakMemory, &Inputs().progressiveJpeg)->Iterations(1);
+    for (const bool arithmetic : {false, true}) {
+        benchmark::RegisterBenchmark(arithmetic ? "BM_ScanCostArithmetic" : "BM_ScanCostHuffman", BM_ScanCost, arithmetic)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -84,7 +84,9 @@ export FONTCONFIG_FILE=$workdir/fonts.conf
 check "the empty font configuration knows no font" test -z "$(fc-list 2>/dev/null)"
 without_picture "no tekstura.bmp and no fonts" "$workdir/empty"
 check "without fonts the text is the box's, not only standard error's ($(head -c 200 "$workdir/demo.log"))" \
-    test ! -s "$workdir/demo.log"
+    eval '! grep -q "Brak pliku tekstury" "$workdir/demo.log"'
+check "standard error says only why the picture is missing ($(head -c 200 "$workdir/demo.log"))" \
+    test "$(cat "$workdir/demo.log")" = "vexlor: tekstura.bmp: cannot open the file"
 unset FONTCONFIG_FILE
 
 # The shipped picture: straight to the window, and no box after it.

@@ -95,7 +95,8 @@ g++ -std=c++17 -o "$tmp/pc-viewer" "$source/tests/install/viewer/Viewer.cpp" $fl
 
 # Without a display the viewer is told so and carries on; a tool that only
 # loads a picture that is not there hears of it on standard error at once,
-# instead of waiting on a box nobody can see.
+# instead of waiting on a box nobody can see: the line that says why, then
+# the box's text.
 set +e
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$tmp/pc-viewer" 2>&1)
 code=$?
@@ -104,7 +105,7 @@ code=$?
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$tmp/pc-viewer" --load-only "$tmp/missing.bmp" 2>&1 >/dev/null)
 code=$?
 set -e
-[[ $code == 4 && $err == "pc-viewer: Brak pliku tekstury $tmp/missing.bmp" ]] ||
+[[ $code == 4 && $err == "pc-viewer: $tmp/missing.bmp: cannot open the file"$'\n'"pc-viewer: Brak pliku tekstury $tmp/missing.bmp" ]] ||
     fail "a missing picture without a display: code $code, '$err'"
 
 # The libraries carry no switch for tests.

@@ -154,21 +154,68 @@ TEST(BmpDecode, PixelBytesAreRgbaInMemoryOrder) {
     EXPECT_EQ((std::vector<std::uint8_t>(bytes, bytes + 4)), (std::vector<std::uint8_t>{0x10, 0x20, 0x30, 0xFF}));
 }
 
-TEST(BmpDecode, ZeroWidthOrHeightGivesAnEmptyBuffer) {
-    for (auto [w, h] : {std::pair{0, 5}, std::pair{7, 0}}) {
-        const auto picture = texture::DecodeBmp(BmpBuilder(w, h, 24).Build());
-        EXPECT_EQ(picture.width, w);
-        EXPECT_EQ(picture.height, h);
-        EXPECT_NE(picture.pixels, nullptr);
+// A side of no pixels is no picture, and one longer than any texture cannot
+// be shown: both are refused from the header, whatever the file holds after it.
+TEST(BmpDecode, SidesOfNoPixelsOrLongerThanAnyTextureAreRefusedFromTheHeader) {
+    using texture::Refusal;
+    const struct {
+        std::string name;
+        Bytes file;
+        Refusal reason;
+    } cases[] = {
+        {"0 x 5", BmpBuilder(0, 5, 24).RawData({}).Build(), Refusal::BmpNoPixels},
+        {"7 x 0", BmpBuilder(7, 0, 24).RawData({}).Build(), Refusal::BmpNoPixels},
+        {"0 x 0", BmpBuilder(0, 0, 24).RawData({}).Build(), Refusal::BmpNoPixels},
+        {"0 x 2^31-1", BmpBuilder(0, 0x7FFFFFFF, 24).RawData({}).Build(), Refusal::BmpNoPixels},
+        {"2^31-1 x 0", BmpBuilder(0x7FFFFFFF, 0, 24).RawData({}).Build(), Refusal::BmpNoPixels},
+        {"65501 x 1", BmpBuilder(texture::kMaxSide + 1, 1, 24).RawData({}).Build(), Refusal::BmpSideTooLong},
+        {"1 x 65501, top-down", BmpBuilder(1, texture::kMaxSide + 1, 24).TopDown().RawData({}).Build(), Refusal::BmpSideTooLong},
+        {"OS/2 65535 x 1", BmpBuilder(65535, 1, 8).Header(12).Palette(kRgbPalette).RawData({}).Build(), Refusal::BmpSideTooLong},
+        // 514 KiB of runs that paint every pixel of it.
+        {"RLE8 of 2^26 x 1", BmpBuilder(1 << 26, 1, 8).Compression(1).Palette(kRgbPalette).RawData(fixtures::Rle8Row(1 << 26)).Build(),
+         Refusal::BmpSideTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        support::AllocationPeak peak;
+        EXPECT_EQ(support::RefusalOf([&] { texture::DecodeBmp(c.file); }), texture::RefusalName(c.reason));
+        EXPECT_LT(peak.Bytes(), 64u * 1024);
     }
 }
 
-TEST(BmpDecode, LongRowsAreReadInPieces) {
-    // Wider than one read window at 24 bits, so each row takes several reads.
-    const int width = static_cast<int>(texture::ByteSource::kMaxRead / 3) + 1000;
-    std::vector<std::uint32_t> values(static_cast<std::size_t>(width) * 3);
+TEST(BmpDecode, TheLongestSideAcceptedLoads) {
+    const struct {
+        std::string name;
+        Bytes file;
+        int width;
+        int height;
+    } cases[] = {
+        {"65500 x 1", BmpBuilder(texture::kMaxSide, 1, 24).Pixels(std::vector<std::uint32_t>(texture::kMaxSide, kRed)).Build(),
+         texture::kMaxSide, 1},
+        {"1 x 65500", BmpBuilder(1, texture::kMaxSide, 24).Pixels(std::vector<std::uint32_t>(texture::kMaxSide, kRed)).Build(),
+         1, texture::kMaxSide},
+        {"RLE8 of 65500 x 1", BmpBuilder(texture::kMaxSide, 1, 8).Compression(1).Palette(kRgbPalette)
+                                  .RawData(fixtures::Rle8Row(texture::kMaxSide)).Build(),
+         texture::kMaxSide, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        texture::Picture picture;
+        ASSERT_NO_THROW(picture = texture::DecodeBmp(c.file));
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        EXPECT_EQ(support::ViewRgb(picture.pixels.get(), texture::kMaxSide).rgb, std::vector<std::uint32_t>(texture::kMaxSide, kRed));
+    }
+}
+
+TEST(BmpDecode, RowsAcrossTheFilesReadWindowsGiveTheirPixels) {
+    // Rows of the longest side at 24 bits: some straddle the end of a window.
+    const int width = texture::kMaxSide;
+    const int height = static_cast<int>(3 * texture::ByteSource::kMaxRead / (3 * texture::kMaxSide)) + 1;
+    std::vector<std::uint32_t> values(static_cast<std::size_t>(width) * height);
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
-    const Bytes file = BmpBuilder(width, 3, 24).Pixels(values).Build();
+    const Bytes file = BmpBuilder(width, height, 24).Pixels(values).Build();
+    ASSERT_GT(file.size(), 2 * texture::ByteSource::kMaxRead);
     fixtures::TempDir dir;
     texture::FileSource fromDisk(dir.Write("wide.bmp", file));
     texture::MemorySource inMemory(file);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ TEST(JpegDecode, MatchesLibjpegByteForByte) {
         {"colour", {.width = 48, .height = 32}},
         {"odd size 17 x 9", {.width = 17, .height = 9}},
         {"1 x 1", {.width = 1, .height = 1}},
+        {"the longest side, 65500 x 1", {.width = 65500, .height = 1}},
+        {"1 x 65500", {.width = 1, .height = 65500, .components = 1}},
         {"grayscale", {.width = 33, .height = 20, .components = 1}},
         {"progressive colour", {.width = 40, .height = 27, .progressive = true}},
         {"progressive grayscale", {.width = 19, .height = 30, .components = 1, .progressive = true}},
@@ -113,6 +116,82 @@ TEST(JpegDecode, MoreScansThanTheCapAreRefused) {
     EXPECT_EQ(support::RefusalOf([&] { texture::DecodeJpeg(jpeg); }), "JpegTooManyScans");
 }
 
+// A few bytes of arithmetic-coded scan headers make libjpeg walk every block
+// once for each: the scans may cost what the file's size allows, and no more.
+TEST(JpegDecode, ScansMayCostWhatTheFilesSizeAllows) {
+    // 65536 blocks, each refined 99 times: 40 million units, past the 34
+    // million any file may spend.
+    const Bytes refinements = fixtures::EmptyArithmeticScans(2048, 2048, fixtures::DcThenAcRefinements(99));
+    const struct {
+        std::string name;
+        Bytes file;
+        std::string outcome;
+    } cases[] = {
+        {"2048 x 2048 refined 99 times in 1086 bytes", refinements, "JpegTooMuchWork"},
+        {"the same in a file of 1 MiB", fixtures::PaddedWithComments(refinements, 1 << 20), "accepted"},
+        {"2048 x 2048 refined 60 times", fixtures::EmptyArithmeticScans(2048, 2048, fixtures::DcThenAcRefinements(60)), "accepted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(support::RefusalOf([&] { texture::DecodeJpeg(c.file); }), c.outcome);
+    }
+}
+
+// 66 scans of 4096 x 4096 with nothing subsampled, as a tool that tunes the
+// progression might write them: the DC in two passes, the luma in ten bands
+// and each chroma in five, every band in three passes.
+std::vector<std::array<int, 5>> SixtySixScans() {
+    constexpr int kLumaBands[] = {1, 2, 3, 4, 5, 6, 8, 11, 16, 27, 64};
+    constexpr int kChromaBands[] = {1, 3, 6, 12, 25, 64};
+    auto bands = [](std::vector<std::array<int, 5>>& s, int component, std::span<const int> edges, int ah, int al) {
+        for (std::size_t b = 0; b + 1 < edges.size(); ++b) s.push_back({component, edges[b], edges[b + 1] - 1, ah, al});
+    };
+    std::vector<std::array<int, 5>> s;
+    for (int c = 0; c < 3; ++c) s.push_back({c, 0, 0, 0, 1});
+    bands(s, 0, kLumaBands, 0, 2);
+    for (int c = 1; c < 3; ++c) bands(s, c, kChromaBands, 0, 2);
+    for (int c = 0; c < 3; ++c) s.push_back({c, 0, 0, 1, 0});
+    for (int ah = 2; ah >= 1; --ah) {
+        bands(s, 0, kLumaBands, ah, ah - 1);
+        for (int c = 1; c < 3; ++c) bands(s, c, kChromaBands, ah, ah - 1);
+    }
+    return s;
+}
+
+TEST(JpegDecode, APhotoOf66ScansIsWithinItsBudget) {
+    const Bytes photo = fixtures::EncodeJpeg({.width = 4096, .height = 4096, .fullChroma = true, .quality = 70, .scans = SixtySixScans()});
+    ASSERT_GT(photo.size(), 13000000u);  // the test pattern is noisy enough for 6.4 bits a pixel
+    texture::Picture picture;
+    ASSERT_NO_THROW(picture = texture::DecodeJpeg(photo));
+    EXPECT_EQ(picture.width, 4096);
+}
+
+// Neither is read: a sparse file that is a hole after its start-of-image
+// marker would be searched for its next marker at 350 MB/s.
+TEST(JpegDecode, FilesLargerThanAnyPictureNeedsAreRefusedUnread) {
+    fixtures::TempDir dir;
+    const struct {
+        std::string name;
+        std::uint64_t size;
+    } cases[] = {
+        {"1 TiB", std::uint64_t{1} << 40},
+        {"a byte past the bound", texture::kMaxJpegFileSize + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path;
+        try {
+            path = dir.WriteSparse("sparse.jpg", {0xFF, 0xD8}, c.size);
+        } catch (const std::filesystem::filesystem_error& e) {
+            GTEST_SKIP() << "this file system holds no such file: " << e.what();
+        }
+        support::AllocationPeak peak;
+        texture::FileSource file(path);
+        EXPECT_EQ(support::RefusalOf([&] { texture::DecodeJpeg(file); }), "JpegFileTooLarge");
+        EXPECT_LT(peak.Bytes(), 64u * 1024);
+    }
+}
+
 using fixtures::WithFrameSize;
 
 TEST(JpegDecode, RefusesBrokenAndHostileFilesForTheirReason) {
@@ -129,7 +208,10 @@ TEST(JpegDecode, RefusesBrokenAndHostileFilesForTheirReason) {
         {"only the start-of-image marker", noImage, texture::Refusal::JpegNoPicture},
         {"not a JPEG", Bytes(100, 0x42), texture::Refusal::JpegNotJpeg},
         {"corrupt header", corruptHeader, texture::Refusal::JpegCorrupt},
-        {"zero height", WithFrameSize(good, 16, 0), texture::Refusal::JpegCorrupt},
+        {"zero height", WithFrameSize(good, 16, 0), texture::Refusal::JpegNoPixels},
+        {"zero width", WithFrameSize(good, 0, 16), texture::Refusal::JpegNoPixels},
+        {"65501 x 1", WithFrameSize(good, 65501, 1), texture::Refusal::JpegSideTooLong},
+        {"1 x 65535", WithFrameSize(good, 1, 65535), texture::Refusal::JpegSideTooLong},
         {"65500 x 65500 progressive", WithFrameSize(good, 65500, 65500), texture::Refusal::JpegTooLarge},
         {"16385 x 16384", WithFrameSize(fixtures::EncodeJpeg({.width = 16, .height = 16}), 16385, 16384),
          texture::Refusal::JpegTooLarge},

@@ -4,11 +4,13 @@
 //
 //   texture_load_probe FILE LIMIT_MIB
 //
-// Prints "shown WIDTH x HEIGHT" or "refused REASON". Exit status: 0 when the
+// Prints "shown WIDTH x HEIGHT" or "refused REASON", then "peak N MiB": the
+// process's largest resident size, rounded up. Exit status: 0 when the
 // file was shown or refused by the loader's own rules, 1 when memory ran out
 // under the limit, 2 on bad arguments, 77 when no limit can be set because a
 // sanitizer reserves the address space for itself.
 #include <sys/resource.h>
+#include <sys/time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,13 +42,17 @@ int main(int argc, char** argv) {
     if (setrlimit(RLIMIT_AS, &space) != 0) return 2;
 
     const auto result = texture::ReadPictureFile(argv[1]);
+    bool ranOut = false;
     if (const auto* picture = std::get_if<texture::Picture>(&result)) {
         std::printf("shown %d x %d\n", picture->width, picture->height);
-        return 0;
+    } else {
+        const texture::Refusal reason = std::get<texture::Refusal>(result);
+        std::printf("refused %s\n", texture::RefusalName(reason));
+        ranOut = reason == texture::Refusal::OutOfMemory || reason == texture::Refusal::JpegOutOfMemory;
     }
-    const texture::Refusal reason = std::get<texture::Refusal>(result);
-    std::printf("refused %s\n", texture::RefusalName(reason));
-    const bool ranOut = reason == texture::Refusal::OutOfMemory || reason == texture::Refusal::JpegOutOfMemory;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak %ld MiB\n", (usage.ru_maxrss + 1023) / 1024);
     return ranOut ? 1 : 0;
 #endif
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NullBackend.h"
 #include "PictureFile.h"
 #include "Teksturowanie.h"
 #include "TestSupport.h"
@@ -33,19 +36,31 @@ struct Result {
     int width = kUntouched;
     int height = kUntouched;
     std::vector<std::string> messages;
+    std::string standardError;
 };
 
 Result Load(const std::string& path) {
     Result r;
     support::MessageBoxes boxes;
+    testing::internal::CaptureStderr();
     r.pixels.reset(LoadTexture(path, r.width, r.height));
+    r.standardError = testing::internal::GetCapturedStderr();
     r.messages = boxes.Texts();
     return r;
 }
 
+// The line on standard error that names the file, up to the reason.
+std::string LineFor(const std::string& path) {
+    const std::string title = Application ? Application->Title() : program_invocation_short_name;
+    return title + ": " + path + ": ";
+}
+
+// The one box, and one line saying why on standard error.
 void ExpectFailure(const Result& r, const std::string& path) {
     EXPECT_EQ(r.pixels, nullptr);
     EXPECT_EQ(r.messages, std::vector<std::string>{"Brak pliku tekstury " + path});
+    EXPECT_EQ(r.standardError.rfind(LineFor(path), 0), 0u) << r.standardError;
+    EXPECT_EQ(std::count(r.standardError.begin(), r.standardError.end(), '\n'), 1) << r.standardError;
     EXPECT_EQ(r.width, kUntouched);
     EXPECT_EQ(r.height, kUntouched);
 }
@@ -56,10 +71,13 @@ std::string ReasonFor(const std::string& path) {
     return reason ? texture::RefusalName(*reason) : "accepted";
 }
 
-// Refused for this reason, and so the caller gets the one message and nothing else.
+// Refused for this reason, and so the caller gets the one message and the
+// reason's line, and nothing else.
 void ExpectRefused(const std::string& path, texture::Refusal reason) {
     EXPECT_EQ(ReasonFor(path), texture::RefusalName(reason));
-    ExpectFailure(Load(path), path);
+    const Result r = Load(path);
+    ExpectFailure(r, path);
+    EXPECT_EQ(r.standardError, LineFor(path) + texture::RefusalText(reason) + "\n");
 }
 
 class LoadTextureTest : public ::testing::Test {
@@ -162,14 +180,6 @@ TEST_F(LoadTextureTest, OnePixelGivesFourBytes) {
     EXPECT_EQ(Bytes(b, b + 4), (Bytes{0x33, 0x66, 0x99, 255}));
 }
 
-TEST_F(LoadTextureTest, ZeroWidthGivesAnEmptyButRealBuffer) {
-    const Result r = Load(dir.Write("empty.bmp", BmpBuilder(0, 3, 24).Build()));
-    EXPECT_NE(r.pixels, nullptr);
-    EXPECT_TRUE(r.messages.empty());
-    EXPECT_EQ(r.width, 0);
-    EXPECT_EQ(r.height, 3);
-}
-
 TEST_F(LoadTextureTest, CutJpegGivesAPictureWithoutMessage) {
     Bytes cut = fixtures::EncodeJpeg({.width = 64, .height = 64});
     cut.resize(cut.size() / 2);
@@ -208,6 +218,9 @@ TEST_F(LoadTextureTest, UnreadableFilesGiveTheMessageOnce) {
         {"truncated BMP", dir.Write("truncated.bmp", truncatedBmp), Refusal::BmpPixelDataMissing},
         {"BMP claiming 50000 x 50000", dir.Write("huge.bmp", hugeBmp), Refusal::BmpTooLarge},
         {"BMP whose size overflows", dir.Write("overflow.bmp", overflowBmp), Refusal::BmpTooLarge},
+        // A picture of no pixels is no texture.
+        {"BMP of 0 x 3", dir.Write("nothing.bmp", BmpBuilder(0, 3, 24).Build()), Refusal::BmpNoPixels},
+        {"JPEG of 5 x 0", dir.Write("nothing.jpg", fixtures::WithFrameSize(jpeg, 5, 0)), Refusal::JpegNoPixels},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,6 +259,19 @@ TEST_F(LoadTextureTest, OutOfMemoryIsAFailureLikeAnyOther) {
         }
         EXPECT_NE(Load(path).pixels, nullptr);  // and it was only the memory
     }
+}
+
+// The line is titled as the box is: by the application's title while one
+// exists, by the program's name without one.
+TEST_F(LoadTextureTest, TheLineOnStandardErrorIsTitledAsTheBox) {
+    const std::string missing = (dir.Path() / "absent.bmp").string();
+    {
+        vexlor_test::NullApplication app;
+        Application->SetTitle("Przeglądarka");
+        const Result r = Load(missing);
+        EXPECT_EQ(r.standardError, "Przeglądarka: " + missing + ": cannot open the file\n");
+    }
+    EXPECT_EQ(Load(missing).standardError, std::string(program_invocation_short_name) + ": " + missing + ": cannot open the file\n");
 }
 
 TEST_F(LoadTextureTest, RelativePathIsResolvedAndReportedAsPassed) {

@@ -154,6 +154,16 @@ private:
     std::optional<Bytes> FRaw;
 };
 
+// RLE8 data painting one row of `pixels` pixels of palette index 1 in runs of
+// 255, then the end of the bitmap: some 2 bytes for every 255 pixels.
+inline Bytes Rle8Row(std::uint64_t pixels) {
+    Bytes data;
+    for (std::uint64_t left = pixels; left > 0; left -= std::min<std::uint64_t>(left, 255))
+        data.insert(data.end(), {static_cast<std::uint8_t>(std::min<std::uint64_t>(left, 255)), 1});
+    data.insert(data.end(), {0, 1});
+    return data;
+}
+
 // ---- JPEG -------------------------------------------------------------------
 
 struct JpegOptions {
@@ -277,6 +287,37 @@ inline Bytes PaddedWithComments(Bytes jpeg, std::size_t size) {
     return jpeg;
 }
 
+// One scan of a progressive file: its spectral band and successive approximation.
+struct ScanBand {
+    int Ss, Se, Ah, Al;
+};
+
+// A grayscale arithmetic-coded progressive JPEG written marker by marker: SOI,
+// a quantisation table, the frame, then a scan header for each band with no
+// coded data behind it, and EOI. Arithmetic coding needs no tables, so the
+// file is a few bytes a scan; libjpeg still decodes every scan over every
+// block of the picture, reading zeros where the data is missing.
+inline Bytes EmptyArithmeticScans(unsigned width, unsigned height, const std::vector<ScanBand>& scans) {
+    Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xDB, 0, 67, 0};
+    jpeg.insert(jpeg.end(), 64, 1);
+    jpeg.insert(jpeg.end(), {0xFF, 0xCA, 0, 11, 8, static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+                             static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 1, 1, 0x11, 0});
+    for (const ScanBand& b : scans) {
+        jpeg.insert(jpeg.end(), {0xFF, 0xDA, 0, 8, 1, 1, 0, static_cast<std::uint8_t>(b.Ss), static_cast<std::uint8_t>(b.Se),
+                                 static_cast<std::uint8_t>(b.Ah << 4 | b.Al)});
+    }
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+    return jpeg;
+}
+
+// The first DC scan, then `count` refinements of every AC coefficient: the
+// costliest scans a few bytes can ask for.
+inline std::vector<ScanBand> DcThenAcRefinements(int count) {
+    std::vector<ScanBand> scans = {{0, 0, 0, 1}};
+    scans.insert(scans.end(), static_cast<std::size_t>(count), ScanBand{1, 63, 1, 0});
+    return scans;
+}
+
 // libjpeg's own decoding of a file as the loader is meant to see it: full
 // scale, RGB out, float IDCT, defaults otherwise; then 255 added to each pixel.
 struct ReferenceImage {
@@ -343,6 +384,14 @@ public:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
         return path.string();
+    }
+
+    // A file of `size` bytes that starts with `head` and is a hole after it:
+    // it takes no room on the disk and reads as zeros.
+    std::string WriteSparse(const std::string& name, const Bytes& head, std::uint64_t size) const {
+        const std::string path = Write(name, head);
+        std::filesystem::resize_file(path, size);
+        return path;
     }
 
 private:
