@@ -95,8 +95,11 @@ void TForm1::StartSpinAndTexture() {
     int width = 0, height = 0;
     unsigned int* pixels = LoadTexture(vexlor::PicturePath(), width, height);
     if (!pixels) return;  // the loader has said so; the cube stays untextured
-    if (!HasGraphics()) {
-        delete[] pixels;  // read as the program always does, but nowhere to show it
+    // Read as the program always does, but nowhere to show it, or nobody to
+    // show it to: GLU takes seconds to scale a big picture, and an ending
+    // signal that came meanwhile must not wait for it.
+    if (!HasGraphics() || EndingSignalReceived()) {
+        delete[] pixels;
         return;
     }
     // The one texture object stays bound for the life of the context. Only

@@ -92,6 +92,34 @@ else
     stop_demo
 fi
 
+# An ending signal while a slow picture is read: a 16384 x 16384 BMP of 16-bit
+# pixels (512 MB of zeros in a sparse file) takes seconds to decode. One second
+# in, the signal ends the program within a second, with 0 and not a word.
+slow=$workdir/slow/slow.bmp
+mkdir -p "$workdir/slow"
+python3 - "$slow" <<'PY'
+import struct, sys
+width = height = 16384
+stride = width * 2
+info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 16, 0, stride * height, 2835, 2835, 0, 0)
+size = 14 + len(info) + stride * height
+with open(sys.argv[1], 'wb') as f:
+    f.write(b'BM' + struct.pack('<IHHI', size, 0, 0, 14 + len(info)) + info)
+    f.truncate(size)
+PY
+for signal in TERM INT HUP; do
+    start_demo "$workdir/slow" "$slow"
+    sleep 1
+    kill "-$signal" "$demo_pid"
+    start=$(date +%s%N)
+    wait_demo_exit 5
+    ms=$((($(date +%s%N) - start) / 1000000))
+    check "SIG$signal 1 s into reading a slow picture ends the program within 1 s with 0 (got $exit_code after $ms ms)" \
+        test "$exit_code" -eq 0 -a "$ms" -lt 1000
+    check "SIG$signal while reading a slow picture: nothing said ($(head -c 200 "$workdir/demo.log" | tr '\n' '|'))" \
+        test ! -s "$workdir/demo.log"
+done
+
 # No display: one line that names the display tried, a non-zero exit at once.
 no_display() {  # no_display WHAT ENV...
     local what=$1 start ms code lines
