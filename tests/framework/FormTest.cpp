@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "NullBackend.h"
+#include "OffscreenContext.h"
 #include "SwapCount.h"
 #include "TestForm.h"
 
@@ -431,15 +432,63 @@ TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {
 }
 
 // Failures of the graphics set-up, as a window system gives them (here the
-// null one): each shows its message, in construction order, and
-// construction goes on.
+// null one): each shows its message, in construction order, construction
+// goes on, and the form makes no GL call from then on.
 struct GraphicsFailure {
     const char* name;
     void (*refuse)(NullBackend&);
     std::vector<std::string> messages;
 };
 
-TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
+// The state a stray GL call of a form would change, read from whatever
+// context is current.
+using NamedValues = std::vector<std::pair<std::string, double>>;
+
+NamedValues CurrentGLState() {
+    NamedValues state;
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    state.emplace_back("matrix mode", mode);
+    const std::pair<const char*, GLenum> switches[] = {
+        {"depth test", GL_DEPTH_TEST}, {"lighting", GL_LIGHTING}, {"colour material", GL_COLOR_MATERIAL},
+        {"blending", GL_BLEND},        {"fog", GL_FOG},           {"texturing", GL_TEXTURE_2D}};
+    for (const auto& [name, capability] : switches) state.emplace_back(name, Enabled(capability));
+    const std::pair<const char*, GLenum> vectors[] = {
+        {"clear colour", GL_COLOR_CLEAR_VALUE}, {"ambient", GL_LIGHT_MODEL_AMBIENT}, {"fog colour", GL_FOG_COLOR}};
+    for (const auto& [name, what] : vectors)
+        for (GLfloat v : GetFloats4(what)) state.emplace_back(name, v);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (GLint v : viewport) state.emplace_back("viewport", v);
+    for (GLenum matrix : {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX}) {
+        GLfloat m[16];
+        glGetFloatv(matrix, m);
+        for (GLfloat v : m) state.emplace_back(matrix == GL_MODELVIEW_MATRIX ? "model-view" : "projection", v);
+    }
+    return state;
+}
+
+// The names of the values that differ, once each.
+std::vector<std::string> Changed(const NamedValues& before, const NamedValues& after) {
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i] != after[i] && std::find(changed.begin(), changed.end(), before[i].first) == changed.end())
+            changed.push_back(before[i].first);
+    return changed;
+}
+
+// A context that is not the form's, in a state no set-up of the form leaves.
+void SetUnlikelyGLState() {
+    glMatrixMode(GL_PROJECTION);
+    glTranslatef(1, 2, 3);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(4, 5, 6);
+    glMatrixMode(GL_TEXTURE);
+    glClearColor(0.25f, 0.5f, 0.75f, 1);
+    glViewport(1, 2, 3, 4);
+}
+
+TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndTheFormGoesOnWithoutGLCalls) {
     const GraphicsFailure cases[] = {
         // Without an OpenGL window no context can be made either, and without
         // a context none can be made current: the three messages, in order.
@@ -454,12 +503,30 @@ TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
         NullApplication app;
         c.refuse(*app.backend);
         BoxRecorder recorder;
+        // A context the form never made stays current on the thread: any GL
+        // call the form makes without graphics of its own lands there.
+        OffscreenContext someoneElses(64, 48);
+        ASSERT_TRUE(someoneElses.Ready()) << SDL_GetError();
+        SetUnlikelyGLState();
+        const NamedValues before = CurrentGLState();
         auto failed = std::make_unique<TTestForm>(nullptr);
         EXPECT_EQ(recorder.Texts(), c.messages);
         EXPECT_EQ(failed->Caption(), "Vexlor, OpenGL ");
-        failed->DrawFrame();  // drawing without a context does no harm
+        // Everything that sets up or draws, without a context of its own.
+        failed->DrawFrame();
+        for (TMessage m : {Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100)), Msg(WM_PAINT), KeyDown(VK_RETURN),
+                           KeyDown(VK_RETURN), KeyDown(VK_F1)})
+            failed->WndProc(m);
+        failed->SetKolorTla(0x00FF00);
+        failed->SetNatezenieSwiatlaOtoczenia(0.8f);
+        failed->SetMgla(true);
+        failed->StartRotation(10, 1, 0);
+        failed->TimerTick(failed->FTimer);
         EXPECT_EQ(failed->frames, 0) << "no scene is drawn without a context";
         EXPECT_FALSE(failed->GetMgla());
+        failed.reset();
+        EXPECT_EQ(Changed(before, CurrentGLState()), std::vector<std::string>{})
+            << "GL calls of a form without graphics";
     }
 }
 
