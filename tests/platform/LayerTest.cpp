@@ -344,7 +344,8 @@ struct TimerCase {
 TEST_F(TimerTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
     const TimerCase cases[] = {
         {"a stall gives one tick, not a burst", 10, true, 120, 120, 1},
-        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 199},
+        // Looks at 1003, 1006, ... 3001: every deadline from 1010 to 3000.
+        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 200},
         {"punctual looks tick once an interval", 10, true, 1000, 1, 100},
         {"a disabled timer never ticks", 5, false, 100, 1, 0},
         {"an interval of 0 never ticks", 0, true, 100, 1, 0},
@@ -360,7 +361,7 @@ TEST_F(TimerTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
         timer.SetInterval(c.interval);
         timer.SetEnabled(c.enabled);
         Advance(c.runFor, c.step);
-        EXPECT_NEAR(ticks, c.ticks, 1);
+        EXPECT_EQ(ticks, c.ticks);
     }
 }
 
