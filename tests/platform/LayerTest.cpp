@@ -399,6 +399,49 @@ TEST_F(TimerTest, OwnedTimersGoWithTheirOwner) {
     EXPECT_EQ(ticks, 0);
 }
 
+// The loop waits no longer than until the soonest timer is due, whichever
+// timer was made first: a 10 ms timer beside a 1 s one still ticks every
+// 10 ms. The null clock moves only by the loop's waits, so each tick comes
+// exactly when the loop woke for it.
+TEST(TimerWaits, TheLoopWakesForTheSoonestOfSeveralTimers) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned> intervals;  // in the order the timers are made
+    };
+    const Case cases[] = {
+        {"10 ms made before 1 s", {10, 1000}},
+        {"10 ms made after 1 s", {1000, 10}},
+        {"three, the soonest made last", {1000, 250, 10}},
+        {"three, the soonest in the middle", {250, 10, 1000}},
+    };
+    constexpr double kRunFor = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullApplication app;
+        ASSERT_TRUE(Application->Initialize());
+        const double start = app.backend->now;
+        std::vector<std::unique_ptr<TTimer>> timers;
+        std::vector<std::vector<double>> ticks(c.intervals.size());  // milliseconds after the start
+        for (std::size_t i = 0; i < c.intervals.size(); ++i) {
+            timers.push_back(std::make_unique<TTimer>(nullptr));
+            timers[i]->SetInterval(c.intervals[i]);
+            timers[i]->OnTimer = [&, i](TObject*) {
+                const double at = app.backend->now - start;
+                if (at >= kRunFor) Application->Terminate();
+                else ticks[i].push_back(at);
+            };
+        }
+        EXPECT_EQ(Platform().loop.MillisecondsToNextTimer(),
+                  static_cast<int>(*std::min_element(c.intervals.begin(), c.intervals.end())));
+        Application->Run();
+        for (std::size_t i = 0; i < c.intervals.size(); ++i) {
+            std::vector<double> expected;
+            for (double at = c.intervals[i]; at < kRunFor; at += c.intervals[i]) expected.push_back(at);
+            EXPECT_EQ(ticks[i], expected) << "the " << c.intervals[i] << " ms timer";
+        }
+    }
+}
+
 // Run waits for the next tick (the null clock moves while it waits) and
 // ends when the main form closes.
 TEST_F(TimerTest, RunWaitsForTheTimersAndEndsWithTheMainForm) {
