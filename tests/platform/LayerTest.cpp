@@ -589,6 +589,36 @@ TEST_F(LayerTest, ABoxKeepsItsOwnerDeafAndTheTimersGoing) {
     EXPECT_EQ(owner.received.back(), WM_MOUSEWHEEL);
 }
 
+// Terminate is a quit request too: the box open now ends, its loop returns,
+// and so does Run, with nobody dismissing the box.
+TEST_F(LayerTest, TerminateWithABoxOpenEndsTheBoxAndTheRun) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm* form = nullptr;
+    Application->CreateForm(form);
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    bool boxReturned = false;
+    NullBox* open = nullptr;
+    backend.onBoxOpened = [&](NullBox& box) { open = &box; };
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 1) {
+            MessageBoxA(form->Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION);  // ticks go on behind it
+            boxReturned = true;
+        }
+        if (ticks == 3) Application->Terminate();
+        if (ticks == 100 && open) open->open = false;  // only so that the test ends when Terminate did not
+    };
+    Application->Run();
+    EXPECT_TRUE(boxReturned);
+    EXPECT_LT(ticks, 100) << "the box stayed open until it was dismissed";
+    EXPECT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "CloseBox"), 1) << "the box is closed";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Application->ExitCode(), 0);
+}
+
 TEST_F(LayerTest, ShowMessageIsADialogOfTheMainWindowOnceThatIsShown) {
     ASSERT_TRUE(Application->Initialize());
     TRecordingForm* main = nullptr;
