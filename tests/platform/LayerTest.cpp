@@ -14,6 +14,7 @@
 #include "NullBackend.h"
 #include "Platform.h"
 #include "PlatformState.h"
+#include "StandardError.h"
 #include "Timers.h"
 
 using namespace vexlor;
@@ -69,9 +70,8 @@ TEST_F(LayerTest, InitializeReportsADisplayThatCannotBeOpened) {
     EXPECT_EQ(Application->Failure().Reason, TPlatformFailure::NoDisplay);
     EXPECT_EQ(Application->Failure().Message(), "cannot open a display (DISPLAY=\":199\")");
     // The program carries on: a box goes to standard error, not to the screen.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "text", "title", MB_OK), IDOK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "title: text\n");
+    EXPECT_EQ(WrittenToStandardError([] { EXPECT_EQ(MessageBoxA(nullptr, "text", "title", MB_OK), IDOK); }),
+              "title: text\n");
     EXPECT_TRUE(backend.boxes.empty());
 }
 
@@ -533,23 +533,20 @@ TEST(BoxWithoutDisplay, ReturnsAtOnceWithItsTextOnStandardErrorUnlessTheDisplayW
         SCOPED_TRACE(c.name);
         NullApplication app;
         c.prepare(app);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(MessageBoxA(nullptr, "Brak pliku tekstury x.bmp", "vexlor", MB_OK), IDOK);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+        const std::string printed = WrittenToStandardError(
+            [] { EXPECT_EQ(MessageBoxA(nullptr, "Brak pliku tekstury x.bmp", "vexlor", MB_OK), IDOK); });
+        EXPECT_EQ(printed, c.printed);
         EXPECT_TRUE(app.backend->boxes.empty());
     }
     // No application at all: a tool that only loads pictures.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_ICONSTOP), IDOK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tytuł: tekst\n");
+    EXPECT_EQ(WrittenToStandardError([] { EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_ICONSTOP), IDOK); }),
+              "tytuł: tekst\n");
 }
 
 TEST_F(LayerTest, TheHookTakesEveryBoxEvenWithoutADisplay) {
     std::vector<std::string> seen;
     SetMessageBoxHook([&](const std::string& title, const std::string& text) { seen.push_back(title + "|" + text); });
-    testing::internal::CaptureStderr();
-    MessageBoxA(nullptr, "a", "b", MB_OK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(WrittenToStandardError([] { MessageBoxA(nullptr, "a", "b", MB_OK); }), "");
     SetMessageBoxHook({});
     EXPECT_EQ(seen, std::vector<std::string>{"b|a"});
 }
