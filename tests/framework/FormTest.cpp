@@ -7,7 +7,6 @@
 
 #include "NullBackend.h"
 #include "OffscreenContext.h"
-#include "SwapCount.h"
 #include "TestForm.h"
 
 using namespace vexlor;
@@ -382,40 +381,75 @@ TEST_F(FormFixture, EscapeClosesTheMainForm) {
 
 // ---- frames while the window is off the screen -------------------------------
 
-// Frames asked for while the window is hidden leave a shown frame's camera and
-// clear colour, and the spin keeps its pace; but nothing is cleared, drawn or
-// swapped. Back on the screen it is drawn at once.
-TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps) {
-    ShowForm();
-    form->SetKolorTla(0x0000FF);  // red
-    ASSERT_EQ(PixelAt(1, 1).r, 255);
-    ShowWindow(form->Handle(), SW_HIDE);
-    ASSERT_FALSE(IsWindowVisible(form->Handle()));
-    const int swaps = SwapsSoFar();
-    const int frames = form->frames;
+// A pixel of what the frames drew, whatever was swapped: the null backend's
+// swaps never reach the test's own context.
+Rgb DrawnPixelAt(int x, int yFromTop) {
+    GLint drawn = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(static_cast<GLenum>(drawn));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    unsigned char px[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, viewport[3] - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return {px[0], px[1], px[2]};
+}
 
-    form->SetKolorTla(0x00FF00);  // green
-    form->StartRotation(10, 1, 0);
-    for (int i = 0; i < 5; ++i) form->TimerTick(form->FTimer);
-    EXPECT_EQ(form->frames, frames) << "no scene is drawn";
-    EXPECT_EQ(GetFloats4(GL_COLOR_CLEAR_VALUE), (std::array<GLfloat, 4>{0, 1, 0, 0}));
-    EXPECT_FLOAT_EQ(form->FPhi, 5) << "the spin keeps its pace";
-    GLdouble m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    EXPECT_NEAR(m[0], std::cos(5 * M_PI / 180), 1e-6) << "the matrix of the last frame, turned by 5 degrees";
-    EXPECT_NEAR(m[2], -std::sin(5 * M_PI / 180), 1e-6);
-    const Rgb still = PixelAt(1, 1);
-    EXPECT_EQ(still.r, 255) << "nothing cleared";
-    EXPECT_EQ(still.g, 0);
-    EXPECT_EQ(SwapsSoFar(), swaps) << "nothing swapped";
-    EXPECT_FALSE(Enabled(GL_TEXTURE_2D)) << "texturing off between frames, as always";
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+struct OffScreenCase {
+    const char* name;
+    int command;  // the show command that takes the window off the screen
+    // Puts it back on the screen, as the user and the window system do.
+    void (*bringBack)(TTestForm&, NullBackend&);
+};
 
-    form->FTimer->SetEnabled(false);
-    form->Show();
-    Application->ProcessMessages();
-    EXPECT_GT(SwapsSoFar(), swaps) << "shown again, the window is drawn at once";
-    EXPECT_EQ(PixelAt(1, 1).g, 255);
+// Frames asked for while the window is off the screen, hidden or minimised,
+// leave a shown frame's camera and clear colour, and the spin keeps its
+// pace; but nothing is cleared, drawn or swapped. Back on the screen it is
+// drawn at once.
+TEST_F(NullFormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps) {
+    const OffScreenCase cases[] = {
+        {"hidden", SW_HIDE, [](TTestForm& f, NullBackend&) { f.Show(); }},
+        {"minimised", SW_MINIMIZE,
+         [](TTestForm& f, NullBackend& b) {
+             ShowWindow(f.Handle(), SW_RESTORE);
+             b.Input(f.Handle(), Msg(WM_SYSCOMMAND, SC_RESTORE));
+             b.Input(f.Handle(), Msg(WM_PAINT));  // the window system's expose
+         }},
+    };
+    for (const OffScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetKolorTla(0x0000FF);  // red
+        ASSERT_EQ(DrawnPixelAt(1, 1).r, 255);
+        ShowWindow(form->Handle(), c.command);
+        ASSERT_FALSE(IsWindowVisible(form->Handle()) && !IsIconic(form->Handle()));
+        const int swaps = window->swaps;
+        const int frames = form->frames;
+        const float phi = form->FPhi;
+
+        form->SetKolorTla(0x00FF00);  // green
+        form->StartRotation(10, 1, 0);
+        for (int i = 0; i < 5; ++i) form->TimerTick(form->FTimer);
+        EXPECT_EQ(form->frames, frames) << "no scene is drawn";
+        EXPECT_EQ(GetFloats4(GL_COLOR_CLEAR_VALUE), (std::array<GLfloat, 4>{0, 1, 0, 0}));
+        EXPECT_FLOAT_EQ(form->FPhi, phi + 5) << "the spin keeps its pace";
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        const double turned = form->FPhi * M_PI / 180;
+        EXPECT_NEAR(m[0], std::cos(turned), 1e-6) << "the matrix of the last frame, turned by 5 degrees more";
+        EXPECT_NEAR(m[2], -std::sin(turned), 1e-6);
+        const Rgb still = DrawnPixelAt(1, 1);
+        EXPECT_EQ(still.r, 255) << "nothing cleared";
+        EXPECT_EQ(still.g, 0);
+        EXPECT_EQ(window->swaps, swaps) << "nothing swapped";
+        EXPECT_FALSE(Enabled(GL_TEXTURE_2D)) << "texturing off between frames, as always";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        form->FTimer->SetEnabled(false);
+        c.bringBack(*form, backend);
+        Application->ProcessMessages();
+        EXPECT_GT(window->swaps, swaps) << "back on the screen, the window is drawn at once";
+        EXPECT_EQ(DrawnPixelAt(1, 1).g, 255);
+    }
 }
 
 TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {
