@@ -326,15 +326,26 @@ TEST_F(FormFixture, PaintSizeAndKeysRouteAsTheWindowProcedureSays) {
     EXPECT_FALSE(form->FFullScreen);
 }
 
-TEST_F(FormFixture, EnterTogglesTheMaximisedStateAndRelights) {
-    glDisable(GL_BLEND);
-    const int setups = form->lightSetups;
-    Send(KeyDown(VK_RETURN));
-    EXPECT_TRUE(form->FFullScreen);
-    EXPECT_TRUE(Enabled(GL_BLEND));
-    EXPECT_EQ(form->lightSetups, setups + 1);
-    Send(KeyDown(VK_RETURN));
-    EXPECT_FALSE(form->FFullScreen);
+// Enter asks the window system to maximise the window, the next Enter to
+// restore it; each time the lighting is set up again.
+TEST_F(NullFormFixture, EnterMaximisesThenRestoresTheWindowAndRelights) {
+    struct Step {
+        const char* asked;
+        bool fullScreen;
+    };
+    const Step steps[] = {{"MaximizeWindow", true}, {"RestoreWindow", false}, {"MaximizeWindow", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.asked);
+        glDisable(GL_BLEND);
+        const int setups = form->lightSetups;
+        const std::size_t mark = backend.calls.size();
+        Send(KeyDown(VK_RETURN));
+        EXPECT_EQ(CallsSince(mark), std::vector<std::string>{step.asked});
+        EXPECT_EQ(window->maximized, step.fullScreen);
+        EXPECT_EQ(form->FFullScreen, step.fullScreen);
+        EXPECT_TRUE(Enabled(GL_BLEND));
+        EXPECT_EQ(form->lightSetups, setups + 1);
+    }
 }
 
 TEST_F(FormFixture, MaximiseAndRestoreCommandsSetTheFullScreenFlag) {
