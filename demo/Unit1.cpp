@@ -15,8 +15,6 @@ using namespace vexlor;
 
 TForm1* Form1 = nullptr;
 
-namespace vexlor {
-
 namespace {
 AnsiString& PicturePathSetting() {
     static AnsiString path = "tekstura.bmp";
@@ -26,8 +24,6 @@ AnsiString& PicturePathSetting() {
 
 void SetPicturePath(const AnsiString& Path) { PicturePathSetting() = Path; }
 const AnsiString& PicturePath() { return PicturePathSetting(); }
-
-}  // namespace vexlor
 
 namespace {
 
@@ -93,7 +89,7 @@ void TForm1::StartSpinAndTexture() {
     StartRotation(kStartSpeedPhi, kStartSpeedTheta, kStartDamping);
     if (HasGraphics()) glEnable(GL_TEXTURE_2D);
     int width = 0, height = 0;
-    unsigned int* pixels = LoadTexture(vexlor::PicturePath(), width, height);
+    unsigned int* pixels = LoadTexture(PicturePath(), width, height);
     if (!pixels) return;  // the loader has said so; the cube stays untextured
     // Read as the program always does, but nowhere to show it, or nobody to
     // show it to: GLU takes seconds to scale a big picture, and an ending
@@ -252,7 +248,7 @@ int ProgramEntry() {
             // The picture is read while the window and its context are made;
             // the form's construction takes it from there. (Not before: a
             // program without a display would wait for the reading to end.)
-            PrefetchTexture(vexlor::PicturePath());
+            PrefetchTexture(PicturePath());
             Application->CreateForm(Form1);
             Application->Run();
         } catch (Exception& exception) {

@@ -37,11 +37,7 @@ extern TForm1* Form1;
 // the display went away.
 int ProgramEntry();
 
-namespace vexlor {
-
 // The picture the form shows, read when it is constructed: "tekstura.bmp" in
 // the working directory unless the command line named another.
 void SetPicturePath(const AnsiString& Path);
 const AnsiString& PicturePath();
-
-}  // namespace vexlor

@@ -78,11 +78,12 @@ bool TVexlor::SetupPixelFormat(HDC dc) {
 // ---- projection and window commands ------------------------------------------
 
 void TVexlor::SetupView() {
+    if (!FHasGraphics) return;
     const int width = ClientWidth();
     const int height = ClientHeight();
     // An empty client area (a minimised window) has no shape: the previous
     // projection stays.
-    if (FHasGraphics && width > 0 && height > 0) {
+    if (width > 0 && height > 0) {
         glViewport(0, 0, width, height);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -221,7 +221,7 @@ protected:
     /// near 0.3, far 100: a horizontal field of view of 2·atan(1/3), about 36.87
     /// degrees, whatever the window's shape. GL_MODELVIEW is made current but not
     /// reset. An empty client area (a minimised window) keeps the previous
-    /// projection.
+    /// projection. Does nothing without graphics.
     void SetupView();
     /// @brief Enter: maximises the window, or restores it when FFullScreen says
     /// it is maximised; then SetupView. The new size's WM_SIZE draws the frame.

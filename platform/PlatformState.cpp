@@ -131,12 +131,10 @@ void TPlatformState::RunMessageBox(HWND owner, const std::string& title, const s
         if (error.Reason != TPlatformFailure::DisplayLost) PrintBox(title, text);
         return;
     }
-    openBoxes.push_back(box);
     const bool blocked = loop.InputBlocked();
     loop.SetInputBlocked(true);
     Drive([this, box] { return backend->BoxOpen(box); }, TDrive::Waiting);
     loop.SetInputBlocked(blocked);
-    openBoxes.pop_back();
     backend->CloseBox(box);
 }
 

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Backend.h"
 #include "Failure.h"
@@ -56,8 +55,6 @@ struct TPlatformState {
     TEndingSignals signals;
     // Why the window system could not start, or went away; NoFailure while it runs.
     TPlatformError failure;
-    // The boxes open now, innermost last.
-    std::vector<TBackendBox*> openBoxes;
 
 private:
     // Moves pending input into the loop, with a termination signal as the

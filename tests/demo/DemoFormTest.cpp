@@ -373,11 +373,11 @@ protected:
         std::filesystem::copy_file(VEXLOR_DEMO_TEXTURE, scratch / "tekstura.bmp");
         elsewhere = scratch / "elsewhere";
         std::filesystem::create_directories(elsewhere);
-        vexlor::SetPicturePath(NamedPicture().string());
+        SetPicturePath(NamedPicture().string());
     }
     void TearDown() override {
         DemoFormFixture::TearDown();
-        vexlor::SetPicturePath("tekstura.bmp");
+        SetPicturePath("tekstura.bmp");
     }
     virtual std::filesystem::path NamedPicture() {
         // 4 x 2 pixels of 24 bits, rows bottom first, each 12 bytes long.

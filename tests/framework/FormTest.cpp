@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "NullBackend.h"
-#include "SwapCount.h"
+#include "OffscreenContext.h"
 #include "TestForm.h"
 
 using namespace vexlor;
@@ -326,15 +326,26 @@ TEST_F(FormFixture, PaintSizeAndKeysRouteAsTheWindowProcedureSays) {
     EXPECT_FALSE(form->FFullScreen);
 }
 
-TEST_F(FormFixture, EnterTogglesTheMaximisedStateAndRelights) {
-    glDisable(GL_BLEND);
-    const int setups = form->lightSetups;
-    Send(KeyDown(VK_RETURN));
-    EXPECT_TRUE(form->FFullScreen);
-    EXPECT_TRUE(Enabled(GL_BLEND));
-    EXPECT_EQ(form->lightSetups, setups + 1);
-    Send(KeyDown(VK_RETURN));
-    EXPECT_FALSE(form->FFullScreen);
+// Enter asks the window system to maximise the window, the next Enter to
+// restore it; each time the lighting is set up again.
+TEST_F(NullFormFixture, EnterMaximisesThenRestoresTheWindowAndRelights) {
+    struct Step {
+        const char* asked;
+        bool fullScreen;
+    };
+    const Step steps[] = {{"MaximizeWindow", true}, {"RestoreWindow", false}, {"MaximizeWindow", true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.asked);
+        glDisable(GL_BLEND);
+        const int setups = form->lightSetups;
+        const std::size_t mark = backend.calls.size();
+        Send(KeyDown(VK_RETURN));
+        EXPECT_EQ(CallsSince(mark), std::vector<std::string>{step.asked});
+        EXPECT_EQ(window->maximized, step.fullScreen);
+        EXPECT_EQ(form->FFullScreen, step.fullScreen);
+        EXPECT_TRUE(Enabled(GL_BLEND));
+        EXPECT_EQ(form->lightSetups, setups + 1);
+    }
 }
 
 TEST_F(FormFixture, MaximiseAndRestoreCommandsSetTheFullScreenFlag) {
@@ -381,40 +392,75 @@ TEST_F(FormFixture, EscapeClosesTheMainForm) {
 
 // ---- frames while the window is off the screen -------------------------------
 
-// Frames asked for while the window is hidden leave a shown frame's camera and
-// clear colour, and the spin keeps its pace; but nothing is cleared, drawn or
-// swapped. Back on the screen it is drawn at once.
-TEST_F(FormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps) {
-    ShowForm();
-    form->SetKolorTla(0x0000FF);  // red
-    ASSERT_EQ(PixelAt(1, 1).r, 255);
-    ShowWindow(form->Handle(), SW_HIDE);
-    ASSERT_FALSE(IsWindowVisible(form->Handle()));
-    const int swaps = SwapsSoFar();
-    const int frames = form->frames;
+// A pixel of what the frames drew, whatever was swapped: the null backend's
+// swaps never reach the test's own context.
+Rgb DrawnPixelAt(int x, int yFromTop) {
+    GLint drawn = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(static_cast<GLenum>(drawn));
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    unsigned char px[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, viewport[3] - 1 - yFromTop, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    return {px[0], px[1], px[2]};
+}
 
-    form->SetKolorTla(0x00FF00);  // green
-    form->StartRotation(10, 1, 0);
-    for (int i = 0; i < 5; ++i) form->TimerTick(form->FTimer);
-    EXPECT_EQ(form->frames, frames) << "no scene is drawn";
-    EXPECT_EQ(GetFloats4(GL_COLOR_CLEAR_VALUE), (std::array<GLfloat, 4>{0, 1, 0, 0}));
-    EXPECT_FLOAT_EQ(form->FPhi, 5) << "the spin keeps its pace";
-    GLdouble m[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    EXPECT_NEAR(m[0], std::cos(5 * M_PI / 180), 1e-6) << "the matrix of the last frame, turned by 5 degrees";
-    EXPECT_NEAR(m[2], -std::sin(5 * M_PI / 180), 1e-6);
-    const Rgb still = PixelAt(1, 1);
-    EXPECT_EQ(still.r, 255) << "nothing cleared";
-    EXPECT_EQ(still.g, 0);
-    EXPECT_EQ(SwapsSoFar(), swaps) << "nothing swapped";
-    EXPECT_FALSE(Enabled(GL_TEXTURE_2D)) << "texturing off between frames, as always";
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+struct OffScreenCase {
+    const char* name;
+    int command;  // the show command that takes the window off the screen
+    // Puts it back on the screen, as the user and the window system do.
+    void (*bringBack)(TTestForm&, NullBackend&);
+};
 
-    form->FTimer->SetEnabled(false);
-    form->Show();
-    Application->ProcessMessages();
-    EXPECT_GT(SwapsSoFar(), swaps) << "shown again, the window is drawn at once";
-    EXPECT_EQ(PixelAt(1, 1).g, 255);
+// Frames asked for while the window is off the screen, hidden or minimised,
+// leave a shown frame's camera and clear colour, and the spin keeps its
+// pace; but nothing is cleared, drawn or swapped. Back on the screen it is
+// drawn at once.
+TEST_F(NullFormFixture, AWindowOffTheScreenGetsEveryFramesStateButNoPixelsAndNoSwaps) {
+    const OffScreenCase cases[] = {
+        {"hidden", SW_HIDE, [](TTestForm& f, NullBackend&) { f.Show(); }},
+        {"minimised", SW_MINIMIZE,
+         [](TTestForm& f, NullBackend& b) {
+             ShowWindow(f.Handle(), SW_RESTORE);
+             b.Input(f.Handle(), Msg(WM_SYSCOMMAND, SC_RESTORE));
+             b.Input(f.Handle(), Msg(WM_PAINT));  // the window system's expose
+         }},
+    };
+    for (const OffScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetKolorTla(0x0000FF);  // red
+        ASSERT_EQ(DrawnPixelAt(1, 1).r, 255);
+        ShowWindow(form->Handle(), c.command);
+        ASSERT_FALSE(IsWindowVisible(form->Handle()) && !IsIconic(form->Handle()));
+        const int swaps = window->swaps;
+        const int frames = form->frames;
+        const float phi = form->FPhi;
+
+        form->SetKolorTla(0x00FF00);  // green
+        form->StartRotation(10, 1, 0);
+        for (int i = 0; i < 5; ++i) form->TimerTick(form->FTimer);
+        EXPECT_EQ(form->frames, frames) << "no scene is drawn";
+        EXPECT_EQ(GetFloats4(GL_COLOR_CLEAR_VALUE), (std::array<GLfloat, 4>{0, 1, 0, 0}));
+        EXPECT_FLOAT_EQ(form->FPhi, phi + 5) << "the spin keeps its pace";
+        GLdouble m[16];
+        glGetDoublev(GL_MODELVIEW_MATRIX, m);
+        const double turned = form->FPhi * M_PI / 180;
+        EXPECT_NEAR(m[0], std::cos(turned), 1e-6) << "the matrix of the last frame, turned by 5 degrees more";
+        EXPECT_NEAR(m[2], -std::sin(turned), 1e-6);
+        const Rgb still = DrawnPixelAt(1, 1);
+        EXPECT_EQ(still.r, 255) << "nothing cleared";
+        EXPECT_EQ(still.g, 0);
+        EXPECT_EQ(window->swaps, swaps) << "nothing swapped";
+        EXPECT_FALSE(Enabled(GL_TEXTURE_2D)) << "texturing off between frames, as always";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+        form->FTimer->SetEnabled(false);
+        c.bringBack(*form, backend);
+        Application->ProcessMessages();
+        EXPECT_GT(window->swaps, swaps) << "back on the screen, the window is drawn at once";
+        EXPECT_EQ(DrawnPixelAt(1, 1).g, 255);
+    }
 }
 
 TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {
@@ -431,15 +477,63 @@ TEST(FormLifetime, DestroyingTheFormPostsTheQuitWithExitCodeZero) {
 }
 
 // Failures of the graphics set-up, as a window system gives them (here the
-// null one): each shows its message, in construction order, and
-// construction goes on.
+// null one): each shows its message, in construction order, construction
+// goes on, and the form makes no GL call from then on.
 struct GraphicsFailure {
     const char* name;
     void (*refuse)(NullBackend&);
     std::vector<std::string> messages;
 };
 
-TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
+// The state a stray GL call of a form would change, read from whatever
+// context is current.
+using NamedValues = std::vector<std::pair<std::string, double>>;
+
+NamedValues CurrentGLState() {
+    NamedValues state;
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    state.emplace_back("matrix mode", mode);
+    const std::pair<const char*, GLenum> switches[] = {
+        {"depth test", GL_DEPTH_TEST}, {"lighting", GL_LIGHTING}, {"colour material", GL_COLOR_MATERIAL},
+        {"blending", GL_BLEND},        {"fog", GL_FOG},           {"texturing", GL_TEXTURE_2D}};
+    for (const auto& [name, capability] : switches) state.emplace_back(name, Enabled(capability));
+    const std::pair<const char*, GLenum> vectors[] = {
+        {"clear colour", GL_COLOR_CLEAR_VALUE}, {"ambient", GL_LIGHT_MODEL_AMBIENT}, {"fog colour", GL_FOG_COLOR}};
+    for (const auto& [name, what] : vectors)
+        for (GLfloat v : GetFloats4(what)) state.emplace_back(name, v);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (GLint v : viewport) state.emplace_back("viewport", v);
+    for (GLenum matrix : {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX}) {
+        GLfloat m[16];
+        glGetFloatv(matrix, m);
+        for (GLfloat v : m) state.emplace_back(matrix == GL_MODELVIEW_MATRIX ? "model-view" : "projection", v);
+    }
+    return state;
+}
+
+// The names of the values that differ, once each.
+std::vector<std::string> Changed(const NamedValues& before, const NamedValues& after) {
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i] != after[i] && std::find(changed.begin(), changed.end(), before[i].first) == changed.end())
+            changed.push_back(before[i].first);
+    return changed;
+}
+
+// A context that is not the form's, in a state no set-up of the form leaves.
+void SetUnlikelyGLState() {
+    glMatrixMode(GL_PROJECTION);
+    glTranslatef(1, 2, 3);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(4, 5, 6);
+    glMatrixMode(GL_TEXTURE);
+    glClearColor(0.25f, 0.5f, 0.75f, 1);
+    glViewport(1, 2, 3, 4);
+}
+
+TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndTheFormGoesOnWithoutGLCalls) {
     const GraphicsFailure cases[] = {
         // Without an OpenGL window no context can be made either, and without
         // a context none can be made current: the three messages, in order.
@@ -454,12 +548,30 @@ TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndConstructionGoesOn) {
         NullApplication app;
         c.refuse(*app.backend);
         BoxRecorder recorder;
+        // A context the form never made stays current on the thread: any GL
+        // call the form makes without graphics of its own lands there.
+        OffscreenContext someoneElses(64, 48);
+        ASSERT_TRUE(someoneElses.Ready()) << SDL_GetError();
+        SetUnlikelyGLState();
+        const NamedValues before = CurrentGLState();
         auto failed = std::make_unique<TTestForm>(nullptr);
         EXPECT_EQ(recorder.Texts(), c.messages);
         EXPECT_EQ(failed->Caption(), "Vexlor, OpenGL ");
-        failed->DrawFrame();  // drawing without a context does no harm
+        // Everything that sets up or draws, without a context of its own.
+        failed->DrawFrame();
+        for (TMessage m : {Msg(WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 100)), Msg(WM_PAINT), KeyDown(VK_RETURN),
+                           KeyDown(VK_RETURN), KeyDown(VK_F1)})
+            failed->WndProc(m);
+        failed->SetKolorTla(0x00FF00);
+        failed->SetNatezenieSwiatlaOtoczenia(0.8f);
+        failed->SetMgla(true);
+        failed->StartRotation(10, 1, 0);
+        failed->TimerTick(failed->FTimer);
         EXPECT_EQ(failed->frames, 0) << "no scene is drawn without a context";
         EXPECT_FALSE(failed->GetMgla());
+        failed.reset();
+        EXPECT_EQ(Changed(before, CurrentGLState()), std::vector<std::string>{})
+            << "GL calls of a form without graphics";
     }
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "NullBackend.h"
+#include "OffscreenContext.h"
 #include "Vexlor.h"
 #include "VexlorTestSupport.h"
 
@@ -85,4 +87,34 @@ protected:
     vexlor_test::BoxRecorder boxes;
     std::unique_ptr<TTestForm> form;
     int constructionFrames = 0;  // scenes the construction drew
+};
+
+// One fresh form per test on the null backend, shown and ready: its window is
+// a record the test can take off the screen in any way (hidden, minimised)
+// and whose swaps and window commands the backend counts and logs, while its
+// GL calls land in a real context of the test's own.
+class NullFormFixture : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.Ready()) << SDL_GetError();
+        ASSERT_TRUE(Application->Initialize());
+        form = std::make_unique<TTestForm>(nullptr);
+        form->Show();
+        Application->ProcessMessages();
+        window = backend.WindowOf(form->Handle());
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override { form.reset(); }
+    void Send(TMessage m) { form->WndProc(m); }
+    // The operations the backend was asked for since the mark.
+    std::vector<std::string> CallsSince(std::size_t mark) const {
+        return {backend.calls.begin() + static_cast<std::ptrdiff_t>(mark), backend.calls.end()};
+    }
+
+    vexlor_test::NullApplication app;  // first in, last out
+    vexlor_test::NullBackend& backend = *app.backend;
+    vexlor_test::OffscreenContext gl{320, 240};
+    vexlor_test::BoxRecorder boxes;
+    std::unique_ptr<TTestForm> form;
+    vexlor_test::NullWindow* window = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "NullBackend.h"
 #include "Platform.h"
 #include "PlatformState.h"
+#include "StandardError.h"
 #include "Timers.h"
 
 using namespace vexlor;
@@ -69,9 +70,8 @@ TEST_F(LayerTest, InitializeReportsADisplayThatCannotBeOpened) {
     EXPECT_EQ(Application->Failure().Reason, TPlatformFailure::NoDisplay);
     EXPECT_EQ(Application->Failure().Message(), "cannot open a display (DISPLAY=\":199\")");
     // The program carries on: a box goes to standard error, not to the screen.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "text", "title", MB_OK), IDOK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "title: text\n");
+    EXPECT_EQ(WrittenToStandardError([] { EXPECT_EQ(MessageBoxA(nullptr, "text", "title", MB_OK), IDOK); }),
+              "title: text\n");
     EXPECT_TRUE(backend.boxes.empty());
 }
 
@@ -344,7 +344,8 @@ struct TimerCase {
 TEST_F(TimerTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
     const TimerCase cases[] = {
         {"a stall gives one tick, not a burst", 10, true, 120, 120, 1},
-        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 199},
+        // Looks at 1003, 1006, ... 3001: every deadline from 1010 to 3000.
+        {"late looks keep the pace of the deadlines", 10, true, 2000, 3, 200},
         {"punctual looks tick once an interval", 10, true, 1000, 1, 100},
         {"a disabled timer never ticks", 5, false, 100, 1, 0},
         {"an interval of 0 never ticks", 0, true, 100, 1, 0},
@@ -360,7 +361,7 @@ TEST_F(TimerTest, TimerTicksFollowTheirScheduleWithoutCatchingUp) {
         timer.SetInterval(c.interval);
         timer.SetEnabled(c.enabled);
         Advance(c.runFor, c.step);
-        EXPECT_NEAR(ticks, c.ticks, 1);
+        EXPECT_EQ(ticks, c.ticks);
     }
 }
 
@@ -396,6 +397,49 @@ TEST_F(TimerTest, OwnedTimersGoWithTheirOwner) {
     delete owner;  // destroys the timer, which must leave the loop
     Advance(5, 1);
     EXPECT_EQ(ticks, 0);
+}
+
+// The loop waits no longer than until the soonest timer is due, whichever
+// timer was made first: a 10 ms timer beside a 1 s one still ticks every
+// 10 ms. The null clock moves only by the loop's waits, so each tick comes
+// exactly when the loop woke for it.
+TEST(TimerWaits, TheLoopWakesForTheSoonestOfSeveralTimers) {
+    struct Case {
+        const char* name;
+        std::vector<unsigned> intervals;  // in the order the timers are made
+    };
+    const Case cases[] = {
+        {"10 ms made before 1 s", {10, 1000}},
+        {"10 ms made after 1 s", {1000, 10}},
+        {"three, the soonest made last", {1000, 250, 10}},
+        {"three, the soonest in the middle", {250, 10, 1000}},
+    };
+    constexpr double kRunFor = 2000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NullApplication app;
+        ASSERT_TRUE(Application->Initialize());
+        const double start = app.backend->now;
+        std::vector<std::unique_ptr<TTimer>> timers;
+        std::vector<std::vector<double>> ticks(c.intervals.size());  // milliseconds after the start
+        for (std::size_t i = 0; i < c.intervals.size(); ++i) {
+            timers.push_back(std::make_unique<TTimer>(nullptr));
+            timers[i]->SetInterval(c.intervals[i]);
+            timers[i]->OnTimer = [&, i](TObject*) {
+                const double at = app.backend->now - start;
+                if (at >= kRunFor) Application->Terminate();
+                else ticks[i].push_back(at);
+            };
+        }
+        EXPECT_EQ(Platform().loop.MillisecondsToNextTimer(),
+                  static_cast<int>(*std::min_element(c.intervals.begin(), c.intervals.end())));
+        Application->Run();
+        for (std::size_t i = 0; i < c.intervals.size(); ++i) {
+            std::vector<double> expected;
+            for (double at = c.intervals[i]; at < kRunFor; at += c.intervals[i]) expected.push_back(at);
+            EXPECT_EQ(ticks[i], expected) << "the " << c.intervals[i] << " ms timer";
+        }
+    }
 }
 
 // Run waits for the next tick (the null clock moves while it waits) and
@@ -489,23 +533,20 @@ TEST(BoxWithoutDisplay, ReturnsAtOnceWithItsTextOnStandardErrorUnlessTheDisplayW
         SCOPED_TRACE(c.name);
         NullApplication app;
         c.prepare(app);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(MessageBoxA(nullptr, "Brak pliku tekstury x.bmp", "vexlor", MB_OK), IDOK);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.printed);
+        const std::string printed = WrittenToStandardError(
+            [] { EXPECT_EQ(MessageBoxA(nullptr, "Brak pliku tekstury x.bmp", "vexlor", MB_OK), IDOK); });
+        EXPECT_EQ(printed, c.printed);
         EXPECT_TRUE(app.backend->boxes.empty());
     }
     // No application at all: a tool that only loads pictures.
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_ICONSTOP), IDOK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "tytuł: tekst\n");
+    EXPECT_EQ(WrittenToStandardError([] { EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_ICONSTOP), IDOK); }),
+              "tytuł: tekst\n");
 }
 
 TEST_F(LayerTest, TheHookTakesEveryBoxEvenWithoutADisplay) {
     std::vector<std::string> seen;
     SetMessageBoxHook([&](const std::string& title, const std::string& text) { seen.push_back(title + "|" + text); });
-    testing::internal::CaptureStderr();
-    MessageBoxA(nullptr, "a", "b", MB_OK);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(WrittenToStandardError([] { MessageBoxA(nullptr, "a", "b", MB_OK); }), "");
     SetMessageBoxHook({});
     EXPECT_EQ(seen, std::vector<std::string>{"b|a"});
 }
@@ -543,6 +584,36 @@ TEST_F(LayerTest, ABoxKeepsItsOwnerDeafAndTheTimersGoing) {
     backend.Input(owner.Handle(), Msg(WM_MOUSEWHEEL));
     Application->ProcessMessages();
     EXPECT_EQ(owner.received.back(), WM_MOUSEWHEEL);
+}
+
+// Terminate is a quit request too: the box open now ends, its loop returns,
+// and so does Run, with nobody dismissing the box.
+TEST_F(LayerTest, TerminateWithABoxOpenEndsTheBoxAndTheRun) {
+    ASSERT_TRUE(Application->Initialize());
+    TRecordingForm* form = nullptr;
+    Application->CreateForm(form);
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    bool boxReturned = false;
+    NullBox* open = nullptr;
+    backend.onBoxOpened = [&](NullBox& box) { open = &box; };
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        if (ticks == 1) {
+            MessageBoxA(form->Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION);  // ticks go on behind it
+            boxReturned = true;
+        }
+        if (ticks == 3) Application->Terminate();
+        if (ticks == 100 && open) open->open = false;  // only so that the test ends when Terminate did not
+    };
+    Application->Run();
+    EXPECT_TRUE(boxReturned);
+    EXPECT_LT(ticks, 100) << "the box stayed open until it was dismissed";
+    EXPECT_EQ(backend.boxes.size(), 1u);
+    EXPECT_EQ(std::count(backend.calls.begin(), backend.calls.end(), "CloseBox"), 1) << "the box is closed";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Application->ExitCode(), 0);
 }
 
 TEST_F(LayerTest, ShowMessageIsADialogOfTheMainWindowOnceThatIsShown) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -295,6 +296,38 @@ TEST_F(SdlBoxWindowTest, APressedButtonLooksPressedUntilReleased) {
     Deliver(*box, {ButtonEvent(SDL_MOUSEBUTTONUP, box->WindowId(), SDL_BUTTON_LEFT, 2, 2)});
     const TRgb released = TShot(*box).At(b.X + 3, b.Y + 3);
     EXPECT_EQ(Brightness(released), Brightness(before));
+}
+
+// The extent of the pixels that pass `is` within r; empty when none does.
+TBoxRect ExtentIn(const TShot& shot, const TBoxRect& r, const std::function<bool(TRgb)>& is) {
+    int left = r.X + r.W, right = r.X - 1, top = r.Y + r.H, bottom = r.Y - 1;
+    for (int y = r.Y; y < r.Y + r.H; ++y) {
+        for (int x = r.X; x < r.X + r.W; ++x) {
+            if (!is(shot.At(x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < left) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// The label's ink, not its advance or the font's line box, in the middle of
+// the button: as far from the left edge as from the right, and from the top
+// as from the bottom, within a pixel (a glyph's edge falls on a whole pixel).
+TEST_F(SdlBoxWindowTest, TheButtonsLabelIsCentredOnIt) {
+    auto box = OpenBox({"TVexlor", "Brak", TBoxIcon::None});
+    ASSERT_TRUE(box);
+    const TBoxRect b = box->Layout().ButtonRect;
+    const TBoxRect face{b.X + 1, b.Y + 1, b.W - 2, b.H - 2};
+    const TBoxRect label = ExtentIn(TShot(*box), face, IsDark);
+    ASSERT_GT(label.W, 0) << "no label drawn";
+    const double leftGap = label.X - b.X, rightGap = b.X + b.W - (label.X + label.W);
+    const double topGap = label.Y - b.Y, bottomGap = b.Y + b.H - (label.Y + label.H);
+    EXPECT_NEAR(leftGap, rightGap, 1) << "left and right of the label";
+    EXPECT_NEAR(topGap, bottomGap, 1) << "above and below the label";
 }
 
 TEST_F(SdlBoxWindowTest, IsCentredOnItsOwner) {
