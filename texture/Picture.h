@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -82,10 +83,16 @@ private:
     Refusal FReason;
 };
 
-// Once the program is asked to end, nobody wants the picture any more: both
-// readers ask between rows, runs and reads, often enough that the biggest
-// file is let go within a few milliseconds, and give up.
-inline bool Abandoning() { return EndingSignalReceived(); }
+// Set on a thread that reads a picture ahead of its use: true once nobody
+// wants that picture any more (a newer reading replaced it, or the program
+// ends).
+inline thread_local const std::atomic<bool>* tReadingDropped = nullptr;
+
+// Once the program is asked to end, or the reading was dropped, nobody wants
+// the picture any more: both readers ask between rows, runs and reads, often
+// enough that the biggest file is let go within a few milliseconds, and give
+// up.
+inline bool Abandoning() { return EndingSignalReceived() || (tReadingDropped && *tReadingDropped); }
 inline void GiveUpIfAbandoned() {
     if (Abandoning()) throw BadImage(Refusal::Abandoned);
 }

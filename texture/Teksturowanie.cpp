@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <atomic>
 #include <future>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -70,9 +72,27 @@ std::variant<Picture, Refusal> ReadPictureFile(const std::string& path) {
 namespace {
 
 // The reading PrefetchTexture started, for the LoadTexture that asks for it.
+using TReading = std::variant<texture::Picture, texture::Refusal>;
+
+// A reading on a thread of its own. Dropped unasked for (a newer one replaces
+// it, or the program ends), it is told so and stops at the readers' next look,
+// so that nothing waits for a decode nobody wants.
 struct TPrefetch {
     AnsiString fileName;
-    std::future<std::variant<texture::Picture, texture::Refusal>> result;
+    std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
+    std::future<TReading> result;
+
+    TPrefetch(const AnsiString& name) : fileName(name) {
+        result = std::async(std::launch::async, [name, dropped = dropped] {
+            texture::tReadingDropped = dropped.get();
+            return texture::ReadPictureFile(name);  // never throws: the thread always gives a result
+        });
+    }
+    ~TPrefetch() {
+        if (dropped) *dropped = true;
+    }
+    TPrefetch(TPrefetch&&) = default;
+    TPrefetch& operator=(TPrefetch&&) = delete;
 };
 
 std::optional<TPrefetch>& Prefetched() {
@@ -80,7 +100,7 @@ std::optional<TPrefetch>& Prefetched() {
     return prefetched;
 }
 
-std::variant<texture::Picture, texture::Refusal> Read(const AnsiString& fileName) {
+TReading Read(const AnsiString& fileName) {
     std::optional<TPrefetch>& prefetched = Prefetched();
     if (prefetched && prefetched->fileName == fileName) {
         auto result = prefetched->result.get();
@@ -108,8 +128,7 @@ void PrefetchTexture(AnsiString FileName) {
     Prefetched().reset();
     struct stat file{};
     if (stat(FileName.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_size < kPrefetchFrom) return;
-    // ReadPictureFile never throws, so the thread always gives a result.
-    Prefetched() = TPrefetch{FileName, std::async(std::launch::async, texture::ReadPictureFile, FileName)};
+    Prefetched().emplace(FileName);
 }
 
 unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -328,6 +330,41 @@ TEST_F(LoadTextureTest, APictureReadAheadIsTheOneLoadTextureGives) {
     const Result second = Load(other);
     ASSERT_NE(second.pixels, nullptr);
     EXPECT_EQ(second.width, 5);
+}
+
+// Taken once, a picture read ahead is read again when asked for again; and
+// while one is read ahead, another name gives its own picture.
+TEST_F(LoadTextureTest, AfterThePictureReadAheadEveryLoadStillGivesItsPicture) {
+    const Bytes big = BmpBuilder(300, 300, 24).Pixels(std::vector<std::uint32_t>(300 * 300, 0x0000FF)).Build();
+    const std::string picture = dir.Write("again.bmp", big);
+    const std::string other = dir.Write("beside.jpg", jpeg);
+    PrefetchTexture(picture);
+    const Result beside = Load(other);
+    ASSERT_NE(beside.pixels, nullptr) << "another name, while a picture is read ahead";
+    EXPECT_EQ(beside.width, 5);
+    for (const char* when : {"taken from the reading ahead", "read again"}) {
+        SCOPED_TRACE(when);
+        const Result r = Load(picture);
+        ASSERT_NE(r.pixels, nullptr);
+        EXPECT_EQ(r.width, 300);
+        EXPECT_EQ(r.pixels[0], texture::PackRGBA(0, 0, 255));
+        EXPECT_TRUE(r.messages.empty());
+    }
+}
+
+// A reading nobody wants any more stops at once: a newer one replaces it,
+// and the program's end would otherwise wait out its decode. The slow picture
+// is a BMP of 16384 x 16384 16-bit pixels, zeros in a sparse file, which
+// takes seconds to decode; the second call must come back long before.
+TEST_F(LoadTextureTest, AReadingDroppedUnaskedForStopsAtOnce) {
+    const Bytes headers = BmpBuilder(16384, 16384, 16).RawData({}).Build();
+    const std::string slow = dir.Write("slow.bmp", headers);
+    ASSERT_EQ(truncate(slow.c_str(), static_cast<off_t>(headers.size() + std::uint64_t{16384} * 16384 * 2)), 0);
+    PrefetchTexture(slow);
+    usleep(50000);  // well into the decode
+    auto replaced = std::async(std::launch::async, [&] { PrefetchTexture(dir.Write("tiny.bmp", bmp)); });
+    EXPECT_EQ(replaced.wait_for(std::chrono::seconds(4)), std::future_status::ready)
+        << "the newer call waited for a decode nobody wants";
 }
 
 }  // namespace
