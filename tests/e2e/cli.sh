@@ -158,21 +158,45 @@ shows_colour "launcher with a green BMP, relative path" 'g > 80 && g > 2 * r && 
 shows_colour "launcher without arguments: its own blue picture" 'b > 80 && b > 2 * r && b > 2 * g'
 VEXLOR=$demo
 
-# A named picture that is missing: the one box, then the demo carries on.
-start_demo "$workdir/elsewhere" ../pictures/none.bmp
-if box=$(wait_window '^vexlor$'); then
-    pass "a missing named picture: a box titled vexlor appears"
-    check_keyboard "a missing named picture: the box has the keyboard" "$box"
-    type_keys Return
-    check "a missing named picture: after the box the window appears" eval "wait_window '^Vexlor, OpenGL ' >/dev/null"
-    if wid=$(find_window '^Vexlor, OpenGL '); then
-        key "$wid" Escape
-        wait_demo_exit
-        check "a missing named picture: Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+# Pictures that cannot be shown, each made from a few lines: missing; a BMP
+# of 67108864 x 1 pixels in 525 KB of RLE8 (GLU's size probe took the driver
+# down with it); one of 0 x 2147483647 (no pixels at all); a JPEG that is one
+# sparse terabyte after its start marker. Each gets the one box, with one line
+# on standard error saying which file and why, then the demo carries on.
+python3 - "$workdir/pictures" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+def bmp(name, width, height, compression, data):
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 8, compression, len(data), 2835, 2835, 1, 0)
+    palette = b'\xff\x00\x00\x00'
+    offset = 14 + len(info) + len(palette)
+    with open(f'{folder}/{name}', 'wb') as f:
+        f.write(b'BM' + struct.pack('<IHHI', offset + len(data), 0, 0, offset) + info + palette + data)
+bmp('wide.bmp', 1 << 26, 1, 1, bytes([255, 0]) * 263000 + bytes([0, 1]))
+bmp('empty.bmp', 0, 2147483647, 0, b'')
+with open(f'{folder}/sparse.jpg', 'wb') as f:
+    f.write(b'\xff\xd8\xff\xe0')
+    f.truncate(1 << 40)
+PY
+for picture in none.bmp wide.bmp empty.bmp sparse.jpg; do
+    start_demo "$workdir/elsewhere" "../pictures/$picture"
+    if box=$(wait_window '^vexlor$'); then
+        pass "$picture: a box titled vexlor appears"
+        check_keyboard "$picture: the box has the keyboard" "$box"
+        check "$picture: one line on standard error names the file ($(head -c 200 "$workdir/demo.log" | tr '\n' '|'))" \
+            bash -c "[[ \$(wc -l <'$workdir/demo.log') -eq 1 ]] && grep -q '^vexlor: ../pictures/$picture: ' '$workdir/demo.log'"
+        type_keys Return
+        check "$picture: after the box the window appears" eval "wait_window '^Vexlor, OpenGL ' >/dev/null"
+        if wid=$(find_window '^Vexlor, OpenGL '); then
+            key "$wid" Escape
+            wait_demo_exit
+            check "$picture: Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+        fi
+    else
+        fail "$picture: a box titled vexlor appears ($(head -c 200 "$workdir/demo.log" | tr '\n' '|'))"
     fi
-else
-    fail "a missing named picture: a box titled vexlor appears"
-fi
-stop_demo
+    stop_demo
+done
+rm -f "$workdir/pictures/sparse.jpg"
 
 finish
