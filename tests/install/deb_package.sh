@@ -65,7 +65,8 @@ round() {
     command -v vexlor-demo >/dev/null || fail "$name: no vexlor-demo on the PATH"
     # The runtime package's trigger has the dynamic linker know its libraries.
     if [[ " ${wanted[*]} " == *" libvexlor-framework1 "* ]]; then
-        ldconfig -p | grep -q 'libvexlor_framework\.so\.1 ' || fail "$name: ldconfig does not know the libraries"
+        # grep reads to the end: stopping early would break ldconfig's pipe, a failure under pipefail.
+        ldconfig -p | grep 'libvexlor_framework\.so\.1 ' >/dev/null || fail "$name: ldconfig does not know the libraries"
     fi
     dpkg -L "${wanted[@]}" | sort -u > "$dir/files"
 

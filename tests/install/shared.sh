@@ -44,7 +44,7 @@ for name in platform framework texture; do
     done < <(nm -DC --defined-only "$lib" | sed -E 's/^[0-9a-f]+ [A-Za-z] //' |
              sed -E 's/^(typeinfo name for|typeinfo for|vtable for) //' | grep '^vexlor::')
 done
-! readelf -S "$prefix/bin/vexlor" | grep -q '\.comment\b' || fail "the installed demo keeps its compiler notes"
+! readelf -S "$prefix/bin/vexlor" | grep '\.comment\b' >/dev/null || fail "the installed demo keeps its compiler notes"
 
 # A viewer of one's own against the shared install finds all three libraries.
 mkdir -p "$tmp/app"

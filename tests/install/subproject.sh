@@ -35,7 +35,7 @@ parent() {
     ! grep -Eq '^(GTest|benchmark)_DIR:' "$build/CMakeCache.txt" ||
         fail "$name: the framework looked for GoogleTest or Google Benchmark"
     # The parent may have a docs target of its own.
-    ! ninja -C "$build" -t targets all | grep -q '^docs:' || fail "$name: the framework made a docs target in the parent"
+    ! ninja -C "$build" -t targets all | grep '^docs:' >/dev/null || fail "$name: the framework made a docs target in the parent"
     local programs
     programs=$(find "$build" -type f -perm -u+x ! -name app ! -name '*.so*' ! -path '*/CMakeFiles/*')
     [[ -z $programs ]] || fail "$name: programs of the framework's own were built: $programs"
