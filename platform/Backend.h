@@ -75,6 +75,10 @@ public:
     virtual TPlatformError DisplayState() = 0;
     // The size of the primary screen.
     virtual void ScreenSize(int& width, int& height) = 0;
+    // The part of the primary screen windows may cover (without the panels
+    // and docks a desktop keeps), in screen pixels; false when it is not
+    // known.
+    virtual bool WorkArea(int& left, int& top, int& width, int& height) = 0;
 
     // A new hidden window; null when the window system refuses.
     virtual TBackendWindow* CreateWindow(const TWindowRequest& request) = 0;

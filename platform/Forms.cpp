@@ -2,6 +2,7 @@
 // screen, written against the backend's contract.
 #include "Forms.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -22,13 +23,40 @@ bool HasPosition(const TPlatformWindow* w) {
     return w->left != TBackend::kUndefinedPosition && w->top != TBackend::kUndefinedPosition;
 }
 
-// Fits the client area into the resource's outer frame, in one request. A
-// window without a frame was made at the resource's place and size already;
-// a form without a position of its own stays where the window manager puts it.
-void FitToFrame(TPlatformWindow* w, const TFrameExtents& f) {
-    if (!HasFrame(f)) return;
-    Platform().backend->PlaceWindow(w->native, w->left, w->top, w->width - f.left - f.right,
-                                    w->height - f.top - f.bottom);
+// Where the outer frame goes: the resource's place and size, kept on the
+// work area of a screen too small for them (a window off the screen, title
+// bar and buttons included, is one the user cannot reach). A form without a
+// position of its own is only made no larger than the work area.
+struct TOuterFrame {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+TOuterFrame OnTheWorkArea(const TPlatformWindow* w) {
+    TOuterFrame f{w->left, w->top, w->width, w->height};
+    int left = 0, top = 0, width = 0, height = 0;
+    if (!Platform().backend->WorkArea(left, top, width, height)) return f;
+    f.width = std::min(f.width, width);
+    f.height = std::min(f.height, height);
+    if (!HasPosition(w)) return f;
+    f.left = std::clamp(f.left, left, left + width - f.width);
+    f.top = std::clamp(f.top, top, top + height - f.height);
+    return f;
+}
+
+bool Moved(const TOuterFrame& target, const TPlatformWindow* w) {
+    return target.left != w->left || target.top != w->top || target.width != w->width || target.height != w->height;
+}
+
+// Fits the client area into the outer frame, in one request. A window
+// without a frame was made at the resource's place and size already, and
+// needs no request unless that was off the work area; a form without a
+// position of its own stays where the window manager puts it.
+void FitToFrame(TPlatformWindow* w, const TOuterFrame& target, const TFrameExtents& f) {
+    if (!HasFrame(f) && !Moved(target, w)) return;
+    const int left = HasPosition(w) ? target.left : TBackend::kUndefinedPosition;
+    const int top = HasPosition(w) ? target.top : TBackend::kUndefinedPosition;
+    Platform().backend->PlaceWindow(w->native, left, top, target.width - f.left - f.right,
+                                    target.height - f.top - f.bottom);
 }
 
 // Shows the window with its outer frame at the resource's position and size:
@@ -36,20 +64,22 @@ void FitToFrame(TPlatformWindow* w, const TFrameExtents& f) {
 // frame will be, else as soon as it has drawn the frame.
 void ShowInPlace(TPlatformWindow* w) {
     TBackend& backend = *Platform().backend;
+    const TOuterFrame target = OnTheWorkArea(w);
     TFrameExtents frame;
     if (!backend.FrameBeforeShowing(w->native, kFrameReportWaitMs, frame)) {
         backend.ShowWindow(w->native);
-        if (backend.WaitForFrame(w->native, kFrameReportWaitMs, frame)) FitToFrame(w, frame);
+        if (backend.WaitForFrame(w->native, kFrameReportWaitMs, frame) || Moved(target, w))
+            FitToFrame(w, target, frame);
         return;
     }
-    FitToFrame(w, frame);
+    FitToFrame(w, target, frame);
     backend.ShowWindow(w->native);
     // A window manager that puts new windows where it likes, whatever they
     // ask, is asked once more.
     if (!HasFrame(frame) || !HasPosition(w)) return;
     int x = 0, y = 0;
     backend.ClientPosition(w->native, x, y);
-    if (x - frame.left != w->left || y - frame.top != w->top) FitToFrame(w, frame);
+    if (x - frame.left != target.left || y - frame.top != target.top) FitToFrame(w, target, frame);
 }
 
 }  // namespace

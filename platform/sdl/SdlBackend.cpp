@@ -140,6 +140,16 @@ public:
         }
     }
 
+    bool WorkArea(int& left, int& top, int& width, int& height) override {
+        SDL_Rect r{};
+        if (FLost || !FRunning || SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+        left = r.x;
+        top = r.y;
+        width = r.w;
+        height = r.h;
+        return true;
+    }
+
     TBackendWindow* CreateWindow(const TWindowRequest& request) override {
         if (FLost) return nullptr;
         Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;

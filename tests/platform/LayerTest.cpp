@@ -123,6 +123,10 @@ TEST_F(LayerTest, TheResourceHandedDownGivesTheWindowItsPlaceCaptionAndEvents) {
     EXPECT_FALSE(without.OnKeyDown);
 }
 
+struct TWorkArea {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 struct FrameCase {
     const char* name;
     TFrameExtents frame;
@@ -131,13 +135,25 @@ struct FrameCase {
     bool placed;              // the resource gives a position
     std::vector<std::string> showing;  // the placing and showing requests, in order
     int clientWidth, clientHeight;
+    TWorkArea workArea = {};  // the part of the screen windows may cover; zero: all of the 1280 x 1024
+    int left = 193, top = 169, width = 870, height = 500;  // the outer frame where it ends
 };
 
 // The outer frame, title bar included, ends where the resource says, and the
 // client area is fitted into it in one request: before the window is shown
-// when the window manager can say how wide its frame will be.
+// when the window manager can say how wide its frame will be. On a screen
+// too small for it, the frame is kept on the work area, as near the
+// resource's place as it fits.
 TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
     const FrameCase cases[] = {
+        {"an 800 x 600 screen", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 798x479 at 0,100", "ShowWindow"}, 798, 479, {0, 0, 800, 600}, 0, 100, 800, 500},
+        {"a panel along the top of a 1024 x 768 screen", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 868x479 at 154,169", "ShowWindow"}, 868, 479, {0, 32, 1024, 736}, 154, 169},
+        {"a panel along the left, the resource's place fits", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 868x479 at 193,169", "ShowWindow"}, 868, 479, {48, 0, 1232, 1024}},
+        {"an 800 x 600 screen without a window manager", {}, true, false, true,
+         {"PlaceWindow 800x500 at 0,100", "ShowWindow"}, 800, 500, {0, 0, 800, 600}, 0, 100, 800, 500},
         {"a frame told before showing", {20, 1, 1, 1}, true, false, true,
          {"PlaceWindow 868x479 at 193,169", "ShowWindow"}, 868, 479},
         {"a frame told only once shown", {20, 1, 1, 1}, false, false, true,
@@ -153,6 +169,10 @@ TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
         backend.frame = c.frame;
         backend.frameBeforeShowing = c.frameBeforeShowing;
         backend.placesWindowsItself = c.placesItself;
+        backend.workLeft = c.workArea.left;
+        backend.workTop = c.workArea.top;
+        backend.workWidth = c.workArea.width;
+        backend.workHeight = c.workArea.height;
         backend.calls.clear();
         TFormResource resource;
         resource.Left = c.placed ? 193 : TBackend::kUndefinedPosition;
@@ -169,10 +189,10 @@ TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
         EXPECT_EQ(form.ClientWidth(), c.clientWidth);
         EXPECT_EQ(form.ClientHeight(), c.clientHeight);
         if (c.placed) {
-            EXPECT_EQ(form.Left(), 193);
-            EXPECT_EQ(form.Top(), 169);
-            EXPECT_EQ(form.Width(), 870);
-            EXPECT_EQ(form.Height(), 500);
+            EXPECT_EQ(form.Left(), c.left);
+            EXPECT_EQ(form.Top(), c.top);
+            EXPECT_EQ(form.Width(), c.width);
+            EXPECT_EQ(form.Height(), c.height);
         }
         // The window that appears is sized and painted.
         form.received.clear();

@@ -56,6 +56,15 @@ void NullBackend::ScreenSize(int& width, int& height) {
     height = screenHeight;
 }
 
+bool NullBackend::WorkArea(int& left, int& top, int& width, int& height) {
+    const bool whole = workWidth == 0 || workHeight == 0;
+    left = whole ? 0 : workLeft;
+    top = whole ? 0 : workTop;
+    width = whole ? screenWidth : workWidth;
+    height = whole ? screenHeight : workHeight;
+    return true;
+}
+
 TBackendWindow* NullBackend::CreateWindow(const TWindowRequest& request) {
     calls.push_back(request.opengl ? "CreateWindow opengl" : "CreateWindow");
     if (refuseWindows || lost) return nullptr;

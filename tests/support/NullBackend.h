@@ -53,6 +53,8 @@ public:
     // wherever the window asked to be.
     bool placesWindowsItself = false;
     int screenWidth = 1280, screenHeight = 1024;
+    // The part of the screen windows may cover; all zero: the whole screen.
+    int workLeft = 0, workTop = 0, workWidth = 0, workHeight = 0;
     // Runs when a box opens (the test may dismiss it there, or later).
     std::function<void(NullBox&)> onBoxOpened;
     // The clock, in milliseconds; the loop's waits move it on as time would.
@@ -81,6 +83,7 @@ public:
     void StopVideo() override;
     TPlatformError DisplayState() override;
     void ScreenSize(int& width, int& height) override;
+    bool WorkArea(int& left, int& top, int& width, int& height) override;
     TBackendWindow* CreateWindow(const TWindowRequest& request) override;
     void DestroyWindow(TBackendWindow* w) override;
     void ShowWindow(TBackendWindow* w) override;
