@@ -2,9 +2,9 @@
 // draws around a window, learnt before the window is mapped when the manager
 // answers _NET_REQUEST_FRAME_EXTENTS, the window's place and size set in one
 // request, and the window manager asked to maximise or restore it. SDL's own
-// calls for these wait in loops of short sleeps for the window manager to act
-// (SdlAssumptions.h, PlacementWaits); these wait for the X server's events
-// only. Every call goes through the X connection.
+// calls for the place and size wait in loops of short sleeps for the window
+// manager to act (SdlAssumptions.h, PlacementWaits); these wait for the X
+// server's events only. Every call goes through the X connection.
 #pragma once
 
 #include <SDL.h>
