@@ -2,13 +2,15 @@
 # Runs a command inside a fresh virtual X session: Xvfb with the openbox window
 # manager, so windows get real frames, focus and maximise commands.
 #   scripts/with-x.sh COMMAND [ARGS...]
-# The command sees DISPLAY; the session ends with it and its exit code is kept.
+# The command sees DISPLAY, and WM_PID, the window manager's process (a test
+# may stop it to hold back its answers); the session ends with the command and
+# its exit code is kept.
 set -euo pipefail
 
 geometry=${VEXLOR_SCREEN:-1280x1024x24}
 tmp=$(mktemp -d)
 cleanup() {
-    [[ -n ${wm_pid:-} ]] && kill "$wm_pid" 2>/dev/null || true
+    [[ -n ${wm_pid:-} ]] && kill -CONT "$wm_pid" 2>/dev/null && kill "$wm_pid" 2>/dev/null || true
     [[ -n ${x_pid:-} ]] && kill "$x_pid" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$tmp"
@@ -24,6 +26,7 @@ export DISPLAY=":$display"
 
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
+export WM_PID=$wm_pid
 # The window manager is ready once it has claimed the screen.
 for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -33,6 +33,10 @@
       "on X11, SDL wakes its event wait with a message to its newest window over a second connection, which the " \
       "server refuses once that window is closed",                                                                 \
       "X11Connection.cpp", "e2e_box: boxes opened and closed while the demo spins")                                \
+    X(PassesRefusalsOn,                                                                                            \
+      "on X11, SDL's protocol-error handler passes every refusal on to the handler it found when its video "       \
+      "started, and SDL puts that one back before it closes its connections",                                      \
+      "X11Connection.cpp", "x11_tests: X11Connection.AWakeUpRefusedAsTheVideoStopsDoesNotEndTheProgram")           \
     X(SoftwareSurfaceKeepsItsWindow,                                                                               \
       "with SDL_HINT_FRAMEBUFFER_ACCELERATION at 0, SDL_GetWindowSurface draws through the video driver's own "    \
       "framebuffer and keeps the window it was made with (through a renderer SDL would make the window anew)",     \

@@ -199,8 +199,7 @@ public:
     void MaximizeWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
-        Request(w, true);
-        SDL_MaximizeWindow(w->sdl);
+        if (Request(w, true) && !FPath->RequestMaximized(*w, true)) SDL_MaximizeWindow(w->sdl);
     }
     void MinimizeWindow(TBackendWindow* w) override {
         if (!FLost) SDL_MinimizeWindow(Sdl(w)->sdl);
@@ -208,8 +207,9 @@ public:
     void RestoreWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
-        Request(w, false);
-        SDL_RestoreWindow(w->sdl);
+        const bool asked = Request(w, false);
+        // Only SDL's own call brings a window back from its icon.
+        if (IsMinimized(w) || (asked && !FPath->RequestMaximized(*w, false))) SDL_RestoreWindow(w->sdl);
     }
     void SetCaption(TBackendWindow* handle, const std::string& caption) override {
         TSdlWindow* w = Sdl(handle);
@@ -461,13 +461,24 @@ private:
             SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
     }
 
-    // Counts a request that changes the window's state: the window manager
-    // answers it with a new size.
-    static void Request(TSdlWindow* w, bool maximize) {
-        const bool maximized = (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
-        if (maximize == maximized) return;
+    // Counts a request that changes the window's state, and says whether it
+    // does: the window manager answers it with a new size. The state to
+    // change from is the one the window is in or on its way to; SDL's flag
+    // says only what the window manager reported last, which may be the
+    // answer to an earlier request than the newest.
+    static bool Request(TSdlWindow* w, bool maximize) {
+        if (maximize == w->maximized) return false;
+        w->maximized = maximize;
         ++w->pendingRequests;
         w->requestedAt = SDL_GetTicks();
+        return true;
+    }
+
+    // Requests the window manager never answers stop counting after a while.
+    static bool RequestsPending(TSdlWindow* w) {
+        constexpr Uint32 kAnswerWithinMs = 1000;
+        if (w->pendingRequests > 0 && SDL_GetTicks() - w->requestedAt > kAnswerWithinMs) w->pendingRequests = 0;
+        return w->pendingRequests > 0;
     }
 
     // The window manager's reports of maximising and restoring that answer
@@ -475,21 +486,22 @@ private:
     // back as such: with requests in quick succession, the report of an
     // earlier one would arrive after a newer one has acted. A report counts
     // as an answer while requests are pending; each new size the window gets
-    // settles one. Requests the window manager never answers stop counting
-    // after a while.
+    // settles one.
     static bool IsAnswerToARequest(const SDL_Event& e, TSdlWindow* w) {
-        if (e.type != SDL_WINDOWEVENT || !w || w->pendingRequests == 0) return false;
-        constexpr Uint32 kAnswerWithinMs = 1000;
-        if (SDL_GetTicks() - w->requestedAt > kAnswerWithinMs) {
-            w->pendingRequests = 0;
-            return false;
-        }
+        if (e.type != SDL_WINDOWEVENT || !w || !RequestsPending(w)) return false;
         switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: --w->pendingRequests; return false;
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED: return true;
         default: return false;
         }
+    }
+
+    // The user maximised or restored the window through the window manager.
+    static void NoteTheUsersCommand(const SDL_Event& e, TSdlWindow& w) {
+        if (e.type != SDL_WINDOWEVENT) return;
+        if (e.window.event == SDL_WINDOWEVENT_MAXIMIZED) w.maximized = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.maximized = false;
     }
 
     // The keys and buttons held are followed whoever takes the event, so
@@ -499,7 +511,9 @@ private:
             FLost = true;
             return;
         }
-        if (!TakenByABox(e) && !IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) {
+        TSdlWindow* w = RecordOf(EventWindowId(e));
+        if (!TakenByABox(e) && !IsAnswerToARequest(e, w)) {
+            if (w) NoteTheUsersCommand(e, *w);
             if (auto t = TranslateEvent(e, FInput)) {
                 HWND window;
                 if (Route(t->windowID, window)) sink(window, t->msg, t->shift);

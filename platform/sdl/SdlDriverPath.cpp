@@ -60,6 +60,17 @@ public:
         return true;
     }
 
+    // SDL_MaximizeWindow and SDL_RestoreWindow do nothing when SDL's own flag
+    // already shows the state asked for (SDL 2.26.5). SDL sets that flag as it
+    // sends a request, and again from each report of the window manager's it
+    // reads; a report of an earlier request read after a newer one was sent
+    // shows the state the window is about to leave. With requests in quick
+    // succession SDL would then drop the next one, which asks for that state,
+    // and the window would end one request short.
+    bool RequestMaximized(TSdlWindow& w, bool maximized) override {
+        return RequestX11Maximized(*FX11, w.sdl, maximized);
+    }
+
     bool FrameBeforeShowing(TSdlWindow& w, int waitMs, TFrameExtents& frame) override {
         frame = {};
         switch (FrameSourceOf(w)) {

@@ -4,10 +4,11 @@
 // The base class is the plain path: what SDL's documented calls give, on any
 // driver. X11's path places windows in one request without SDL's waits,
 // knows a window's place and size and the window manager's frame the moment
-// it is shown, and gets OpenGL through EGL; Wayland's tells a compositor that
-// went away from a request to end the program. Where the running SDL is not
-// the one these were checked with (SdlAssumptions.h), they fall back to the
-// plain path.
+// it is shown, sends every maximise and restore request to the window
+// manager, and gets OpenGL through EGL; Wayland's tells a compositor that
+// went away from a request to end the program. What relies on SDL beyond its
+// documented API falls back to the plain path where the running SDL is not
+// the one it was checked with (SdlAssumptions.h).
 #pragma once
 
 #include <SDL.h>
@@ -43,6 +44,9 @@ public:
     virtual bool PlaceWindow(TSdlWindow&, bool /*move*/, int /*left*/, int /*top*/, int /*width*/, int /*height*/) {
         return false;
     }
+    // Asks for the window maximised or out of maximised; false leaves it to
+    // SDL's own calls.
+    virtual bool RequestMaximized(TSdlWindow&, bool /*maximized*/) { return false; }
     // As TBackend::FrameBeforeShowing and WaitForFrame.
     virtual bool FrameBeforeShowing(TSdlWindow&, int /*waitMs*/, TFrameExtents& frame) {
         frame = {};

@@ -23,7 +23,12 @@ struct TSdlWindow final : TBackendWindow {
     HWND owner = nullptr;
     bool opengl = false;
     std::string caption;  // as last set, for a window whose display is gone
-    // Maximise and restore requests the window manager has not acted on yet.
+    // Whether the window is maximised or on its way there: what the newest
+    // maximise or restore request asked for, or the user's own command the
+    // window manager reported after it.
+    bool maximized = false;
+    // Maximise and restore requests the window manager has not acted on yet,
+    // and the time of the newest.
     int pendingRequests = 0;
     Uint32 requestedAt = 0;  // SDL ticks
     // Where the window system has the window and the frame it drew, when the

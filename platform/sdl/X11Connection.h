@@ -8,7 +8,11 @@
 // The connection is opened with SDL's video and closed with it: its handlers
 // are installed before SDL opens its connections and removed after SDL has
 // closed them, and everything it learnt (the display, the atoms) is forgotten
-// then, so a second application starts afresh.
+// then, so a second application starts afresh. SDL's own protocol-error
+// handler passes every refusal on to the one it found, and SDL puts that one
+// back before it closes its connections (SdlAssumptions.h,
+// PassesRefusalsOn): a refusal read only as they close, such as that of a
+// wake-up of SDL's sent to a window closed meanwhile, still reaches ours.
 //
 // A broken connection ends the program where it is found (Xlib's I/O error
 // handler, or the thread that waits for the server to hang up): neither

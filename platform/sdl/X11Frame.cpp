@@ -1,5 +1,5 @@
-// X11Frame.cpp: frame extents and one-request placement on X11, in Xlib
-// calls through the X connection.
+// X11Frame.cpp: frame extents, one-request placement and maximising on X11,
+// in Xlib calls through the X connection.
 #include "X11Frame.h"
 
 #include <X11/Xatom.h>
@@ -90,6 +90,29 @@ void MoveResizeX11Window(TX11Connection& x11, SDL_Window* sdl, bool move, int x,
     if (move) XMoveResizeWindow(w.display, w.window, x, y, wd, ht);
     else XResizeWindow(w.display, w.window, wd, ht);
     XFlush(w.display);
+}
+
+bool RequestX11Maximized(TX11Connection& x11, SDL_Window* sdl, bool maximized) {
+    const auto found = x11.WindowOf(sdl);
+    if (!found) return false;
+    const TX11Window w = *found;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(w.display, w.window, &attributes) || attributes.map_state != IsViewable) return false;
+    // The EWMH's request for a change of state: remove 0, add 1; the request
+    // comes from an application (1), not a pager.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.window;
+    e.xclient.message_type = x11.AtomOf(w.display, "_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximized ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(x11.AtomOf(w.display, "_NET_WM_STATE_MAXIMIZED_VERT"));
+    e.xclient.data.l[2] = static_cast<long>(x11.AtomOf(w.display, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+    e.xclient.data.l[3] = 1;
+    XSendEvent(w.display, XDefaultRootWindow(w.display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+    XFlush(w.display);
+    return true;
 }
 
 bool ReadX11Geometry(TX11Connection& x11, SDL_Window* sdl, TX11Geometry& g) {

@@ -1,9 +1,10 @@
 // X11Frame.h (internal to the SDL backend): the frame an X11 window manager
 // draws around a window, learnt before the window is mapped when the manager
-// answers _NET_REQUEST_FRAME_EXTENTS, and the window's place and size set in
-// one request. SDL's own calls for these wait in loops of short sleeps for
-// the window manager to act (SdlAssumptions.h, PlacementWaits); these wait for
-// the X server's events only. Every call goes through the X connection.
+// answers _NET_REQUEST_FRAME_EXTENTS, the window's place and size set in one
+// request, and the window manager asked to maximise or restore it. SDL's own
+// calls for the place and size wait in loops of short sleeps for the window
+// manager to act (SdlAssumptions.h, PlacementWaits); these wait for the X
+// server's events only. Every call goes through the X connection.
 #pragma once
 
 #include <SDL.h>
@@ -33,6 +34,13 @@ bool WaitForX11Frame(TX11Connection& x11, SDL_Window* window, int waitMs, TFrame
 // request. As with any request of a client, the window manager takes x, y as
 // the place of the frame's top-left corner.
 void MoveResizeX11Window(TX11Connection& x11, SDL_Window* window, bool move, int x, int y, int width, int height);
+
+// Asks the window manager to maximise a mapped window (or to take it out of
+// maximised), without waiting for the answer; false for a window that is not
+// mapped, which has no window manager to ask yet. Every request is sent,
+// whatever state the window has or SDL believes it has: the manager carries
+// them out in the order they were sent, so the newest one decides.
+bool RequestX11Maximized(TX11Connection& x11, SDL_Window* window, bool maximized);
 
 // A window's client area as the X server has it now: its top-left corner on
 // the root window and its size. SDL learns the same only when it next reads

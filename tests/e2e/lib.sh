@@ -139,6 +139,30 @@ stays() {
     done
 }
 
+# touch_property ID NAME: an append of nothing to the window's property, which
+# leaves it as it is but tells every client watching it that it changed, as a
+# window manager's rewrite of the same value would. (xprop writes no lists.)
+touch_property() {
+    python3 - "$1" "$2" <<'PY'
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit(1)
+XA_ATOM, PROP_MODE_APPEND = 4, 2
+x11.XChangeProperty(display, int(sys.argv[1], 0), x11.XInternAtom(display, sys.argv[2].encode(), 0), XA_ATOM, 32,
+                    PROP_MODE_APPEND, None, 0)
+x11.XCloseDisplay(display)
+PY
+}
+
 focus() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
 
 # key WINDOW KEYS...: the user brings the main window to the front and types.

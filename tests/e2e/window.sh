@@ -46,6 +46,41 @@ check "and it stays so" stays is_maximised "$wid"
 key "$wid" Return
 check "the next Enter restores" wait_until 5 is_restored "$wid"
 
+# A report of the window manager read after a newer request: on a busy machine
+# the report of a maximise may reach the demo after the demo has asked for the
+# restore that follows, and say "maximised" of a window about to be restored.
+# Here the window manager is stopped while it holds the restore, and the state
+# it wrote for the maximise is announced again; the Enter after it must still
+# reach the window manager, which carries the requests out in order once it
+# goes on. Every request of the demo's is seen on the way (xev).
+wm_state_requests() {  # the demo's _NET_WM_STATE requests seen so far
+    grep -A1 "^ClientMessage event.* window $wid," "$workdir/requests.log" | grep -c '(_NET_WM_STATE)'
+}
+key "$wid" Return
+check "Enter maximises" wait_until 5 is_maximised "$wid"
+settled_client_geometry "$wid" >/dev/null
+stdbuf -oL xev -root -event substructure >"$workdir/requests.log" 2>&1 &
+spy_pid=$!
+# The spy listens once it has seen a request of the test's own, one that
+# changes nothing: the window is active already.
+wait_until 5 eval 'wmctrl -i -a "$wid"; grep -q "(_NET_ACTIVE_WINDOW)" "$workdir/requests.log"'
+kill -STOP "$WM_PID"
+type_keys Return
+wait_until 5 eval '(($(wm_state_requests) == 1))'
+touch_property "$wid" _NET_WM_STATE
+type_keys Return
+wait_until 5 eval '(($(wm_state_requests) == 2))'
+sent=$(wm_state_requests)
+kill -CONT "$WM_PID"
+check "Enter after the window manager's late report of the maximise still asks it (requests: $sent of 2)" \
+    test "$sent" -eq 2
+check "and the window ends maximised, as the third Enter asked" wait_until 2 is_maximised "$wid"
+check "and stays so" stays is_maximised "$wid"
+kill "$spy_pid" 2>/dev/null
+wait "$spy_pid" 2>/dev/null
+key "$wid" Return
+check "the next Enter restores" wait_until 5 is_restored "$wid"
+
 key "$wid" Escape
 wait_demo_exit
 check "Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0

@@ -1,11 +1,14 @@
 // Forms' windows on a real X server with a window manager (run in a virtual
 // session: scripts/with-x.sh): what a form says of its place and size the
 // moment it has been shown, before the loop has read a single event, against
-// what the server says; and which of the window system's OpenGL interfaces
-// a window's context comes from.
+// what the server says; which of the window system's OpenGL interfaces a
+// window's context comes from; and a refusal of the server's that is read
+// only as the video stops.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <EGL/egl.h>
+#include <SDL_syswm.h>
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -15,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Forms.h"
@@ -198,4 +202,55 @@ TEST(X11Window, WithoutEGLOrWhenAskedTheContextIsGLXs) {
         EXPECT_NE(glXGetCurrentContext(), nullptr);
         EXPECT_NE(glGetString(GL_VERSION), nullptr);
     }
+}
+
+// SDL wakes its wait for events with a message to its newest window, sent on
+// a second connection of its own (SdlAssumptions.h, WakeUpsGoToTheNewestWindow).
+// When that window is gone by the time the server reads the message, the
+// server's refusal comes back on that connection, where it may be read only
+// when SDL closes it as the video stops; the program must end as it would
+// have all the same. Here SDL's newest window is one of the test's, which SDL
+// adopts and the test destroys behind its back while SDL waits, so that the
+// wake-up is refused; nothing reads SDL's second connection after the wait
+// but the video's end.
+TEST(X11Connection, AWakeUpRefusedAsTheVideoStopsDoesNotEndTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            {
+                TApplication application;
+                if (!Application->Initialize()) std::_Exit(2);
+                TForm form(nullptr);
+                form.Show();
+                Display* own = XOpenDisplay(nullptr);
+                const Window doomed = XCreateSimpleWindow(own, XDefaultRootWindow(own), 0, 0, 1, 1, 0, 0, 0);
+                XSync(own, False);
+                SDL_Window* adopted = SDL_CreateWindowFrom(reinterpret_cast<const void*>(doomed));
+                SDL_SysWMinfo info;
+                SDL_VERSION(&info.version);
+                if (!adopted || !SDL_GetWindowWMInfo(adopted, &info)) std::_Exit(3);
+                SDL_Event e;
+                while (SDL_PollEvent(&e)) {
+                }
+                XSync(info.info.x11.display, False);  // all SDL asked of the window while it was there
+                // The window goes while SDL waits; an event from another
+                // thread then brings SDL's wake-up to it.
+                std::thread other([&] {
+                    SDL_Delay(100);
+                    XDestroyWindow(own, doomed);
+                    XSync(own, False);
+                    SDL_Event user{};
+                    user.type = SDL_USEREVENT;
+                    SDL_PushEvent(&user);
+                });
+                const Uint32 until = SDL_GetTicks() + 1000;
+                while (SDL_WaitEventTimeout(&e, 400) && e.type != SDL_USEREVENT && SDL_GetTicks() < until) {
+                }
+                other.join();
+                XCloseDisplay(own);
+                SDL_DestroyWindow(adopted);  // adopted windows are let go, not destroyed
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
