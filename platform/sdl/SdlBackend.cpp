@@ -4,7 +4,7 @@
 // placed with the window manager's frame allowed for), OpenGL contexts and
 // swaps, the event pump with its translation into window messages
 // (SdlEvents), the clock, and message boxes drawn by the layer itself
-// (SdlBoxWindow). What differs between video drivers is the driver's path
+// (SdlBoxWindow, routed by SdlOpenBoxes). What differs between video drivers is the driver's path
 // (SdlDriverPath), chosen once when the video starts; what the backend relies
 // on in SDL beyond its documented API is listed in SdlAssumptions.h.
 //
@@ -27,7 +27,9 @@
 #include "SdlBoxWindow.h"
 #include "SdlDriverPath.h"
 #include "SdlEvents.h"
+#include "SdlOpenBoxes.h"
 #include "SdlWindow.h"
+#include "SdlWindowState.h"
 
 namespace vexlor {
 
@@ -35,22 +37,6 @@ namespace {
 
 // The window record travels with each SDL window under this name.
 constexpr const char* kRecordKey = "vexlor.window";
-
-// The window an event is addressed to; 0 for events of no window.
-Uint32 EventWindowId(const SDL_Event& e) {
-    switch (e.type) {
-    case SDL_WINDOWEVENT: return e.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: return e.key.windowID;
-    case SDL_TEXTINPUT: return e.text.windowID;
-    case SDL_TEXTEDITING: return e.edit.windowID;
-    case SDL_MOUSEMOTION: return e.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: return e.button.windowID;
-    case SDL_MOUSEWHEEL: return e.wheel.windowID;
-    default: return 0;
-    }
-}
 
 // Without SDL_VIDEODRIVER SDL would fall back to drivers that show nothing
 // (offscreen, dummy), and the program would run unseen: only the drivers of
@@ -89,10 +75,7 @@ TSdlWindow* RecordOf(Uint32 windowID) {
 class TSdlBackend final : public TBackend {
 public:
     ~TSdlBackend() override {
-        for (TSdlBox* box : FBoxes) {
-            if (FLost) box->window->Abandon();
-            delete box;
-        }
+        FBoxes.CloseAll(FLost);
         for (TSdlWindow* w : FWindows) delete w;
         StopVideo();
     }
@@ -199,7 +182,7 @@ public:
     void MaximizeWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
-        if (Request(w, true) && !FPath->RequestMaximized(*w, true)) SDL_MaximizeWindow(w->sdl);
+        if (NoteRequest(*w, true) && !FPath->RequestMaximized(*w, true)) SDL_MaximizeWindow(w->sdl);
     }
     void MinimizeWindow(TBackendWindow* w) override {
         if (!FLost) SDL_MinimizeWindow(Sdl(w)->sdl);
@@ -207,7 +190,7 @@ public:
     void RestoreWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
-        const bool asked = Request(w, false);
+        const bool asked = NoteRequest(*w, false);
         // Only SDL's own call brings a window back from its icon.
         if (IsMinimized(w) || (asked && !FPath->RequestMaximized(*w, false))) SDL_RestoreWindow(w->sdl);
     }
@@ -383,17 +366,14 @@ public:
         auto* box = new TSdlBox;
         box->window = std::move(window);
         box->ownerId = owner ? SDL_GetWindowID(owner->sdl) : 0;
-        FBoxes.push_back(box);
+        FBoxes.Add(box);
         return box;
     }
 
     bool BoxOpen(TBackendBox* box) override { return box && !Sdl(box)->dismissed; }
 
     void CloseBox(TBackendBox* handle) override {
-        TSdlBox* box = Sdl(handle);
-        FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
-        if (FLost) box->window->Abandon();
-        delete box;
+        FBoxes.Close(Sdl(handle), FLost);
         KeepTheProgramsContextCurrent();
     }
 
@@ -412,46 +392,6 @@ private:
         return true;
     }
 
-    // Events for an open box go to the box alone. Its owner behaves as a
-    // disabled window does on the original platform: keys typed into it go
-    // to the box, a click into it or its activation brings the box up (from
-    // minimised too) with the keyboard, and the rest of its input goes on to
-    // the loop, which drops it while the box is open.
-    bool TakenByABox(const SDL_Event& e) {
-        const Uint32 id = EventWindowId(e);
-        if (id == 0) return false;
-        for (TSdlBox* box : FBoxes) {
-            if (box->window->WindowId() != id) continue;
-            if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
-            return true;
-        }
-        TSdlBox* box = InnermostBoxOf(id);
-        if (!box) return false;
-        switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            SDL_Event forBox = e;
-            forBox.key.windowID = box->window->WindowId();
-            if (box->window->HandleEvent(forBox)) box->dismissed = true;
-            return true;
-        }
-        case SDL_TEXTINPUT:
-        case SDL_TEXTEDITING: return true;
-        case SDL_MOUSEBUTTONDOWN: box->window->Activate(); return true;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) box->window->Activate();
-            return false;  // its paints and sizes are its own
-        default: return false;
-        }
-    }
-
-    // The newest box still open over the window of that SDL id.
-    TSdlBox* InnermostBoxOf(Uint32 ownerId) {
-        for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it)
-            if ((*it)->ownerId == ownerId && !(*it)->dismissed) return *it;
-        return nullptr;
-    }
-
     // A box's window surface may be drawn through an OpenGL renderer of SDL's
     // own, which makes its context current (and, once gone, none): whenever
     // control goes back to the program, its own context is current again.
@@ -459,49 +399,6 @@ private:
         if (FLost) return;
         if (FCurrent && SDL_GL_GetCurrentContext() != FCurrent->context)
             SDL_GL_MakeCurrent(FCurrentWindow->sdl, FCurrent->context);
-    }
-
-    // Counts a request that changes the window's state, and says whether it
-    // does: the window manager answers it with a new size. The state to
-    // change from is the one the window is in or on its way to; SDL's flag
-    // says only what the window manager reported last, which may be the
-    // answer to an earlier request than the newest.
-    static bool Request(TSdlWindow* w, bool maximize) {
-        if (maximize == w->maximized) return false;
-        w->maximized = maximize;
-        ++w->pendingRequests;
-        w->requestedAt = SDL_GetTicks();
-        return true;
-    }
-
-    // Requests the window manager never answers stop counting after a while.
-    static bool RequestsPending(TSdlWindow* w) {
-        constexpr Uint32 kAnswerWithinMs = 1000;
-        if (w->pendingRequests > 0 && SDL_GetTicks() - w->requestedAt > kAnswerWithinMs) w->pendingRequests = 0;
-        return w->pendingRequests > 0;
-    }
-
-    // The window manager's reports of maximising and restoring that answer
-    // the program's own requests are not the user's commands and do not come
-    // back as such: with requests in quick succession, the report of an
-    // earlier one would arrive after a newer one has acted. A report counts
-    // as an answer while requests are pending; each new size the window gets
-    // settles one.
-    static bool IsAnswerToARequest(const SDL_Event& e, TSdlWindow* w) {
-        if (e.type != SDL_WINDOWEVENT || !w || !RequestsPending(w)) return false;
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: --w->pendingRequests; return false;
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_RESTORED: return true;
-        default: return false;
-        }
-    }
-
-    // The user maximised or restored the window through the window manager.
-    static void NoteTheUsersCommand(const SDL_Event& e, TSdlWindow& w) {
-        if (e.type != SDL_WINDOWEVENT) return;
-        if (e.window.event == SDL_WINDOWEVENT_MAXIMIZED) w.maximized = true;
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) w.maximized = false;
     }
 
     // The keys and buttons held are followed whoever takes the event, so
@@ -512,7 +409,7 @@ private:
             return;
         }
         TSdlWindow* w = RecordOf(EventWindowId(e));
-        if (!TakenByABox(e) && !IsAnswerToARequest(e, w)) {
+        if (!FBoxes.Take(e) && !IsAnswerToARequest(e, w)) {
             if (w) NoteTheUsersCommand(e, *w);
             if (auto t = TranslateEvent(e, FInput)) {
                 HWND window;
@@ -526,7 +423,7 @@ private:
     std::unique_ptr<TDriverPath> FPath = std::make_unique<TDriverPath>();
     bool FRunning = false;
     std::vector<TSdlWindow*> FWindows;
-    std::vector<TSdlBox*> FBoxes;
+    TOpenBoxes FBoxes;
     // The context the program made current, and its window.
     TSdlWindow* FCurrentWindow = nullptr;
     TSdlContext* FCurrent = nullptr;

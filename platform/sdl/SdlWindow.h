@@ -48,6 +48,22 @@ struct TSdlBox final : TBackendBox {
     bool dismissed = false;
 };
 
+// The window an event is addressed to; 0 for events of no window.
+inline Uint32 EventWindowId(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_WINDOWEVENT: return e.window.windowID;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return e.key.windowID;
+    case SDL_TEXTINPUT: return e.text.windowID;
+    case SDL_TEXTEDITING: return e.edit.windowID;
+    case SDL_MOUSEMOTION: return e.motion.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return e.button.windowID;
+    case SDL_MOUSEWHEEL: return e.wheel.windowID;
+    default: return 0;
+    }
+}
+
 inline TSdlWindow* Sdl(TBackendWindow* w) { return static_cast<TSdlWindow*>(w); }
 inline TSdlContext* Sdl(TBackendContext* c) { return static_cast<TSdlContext*>(c); }
 inline TSdlBox* Sdl(TBackendBox* b) { return static_cast<TSdlBox*>(b); }

@@ -1,0 +1,56 @@
+// SdlOpenBoxes.cpp: routing events to the boxes.
+#include "SdlOpenBoxes.h"
+
+#include <algorithm>
+
+namespace vexlor {
+
+void TOpenBoxes::CloseAll(bool abandoned) {
+    for (TSdlBox* box : FBoxes) {
+        if (abandoned) box->window->Abandon();
+        delete box;
+    }
+    FBoxes.clear();
+}
+
+void TOpenBoxes::Close(TSdlBox* box, bool abandoned) {
+    FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
+    if (abandoned) box->window->Abandon();
+    delete box;
+}
+
+bool TOpenBoxes::Take(const SDL_Event& e) {
+    const Uint32 id = EventWindowId(e);
+    if (id == 0) return false;
+    for (TSdlBox* box : FBoxes) {
+        if (box->window->WindowId() != id) continue;
+        if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
+        return true;
+    }
+    TSdlBox* box = InnermostOver(id);
+    if (!box) return false;
+    switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        SDL_Event forBox = e;
+        forBox.key.windowID = box->window->WindowId();
+        if (box->window->HandleEvent(forBox)) box->dismissed = true;
+        return true;
+    }
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING: return true;
+    case SDL_MOUSEBUTTONDOWN: box->window->Activate(); return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) box->window->Activate();
+        return false;  // its paints and sizes are its own
+    default: return false;
+    }
+}
+
+TSdlBox* TOpenBoxes::InnermostOver(Uint32 ownerId) {
+    for (auto it = FBoxes.rbegin(); it != FBoxes.rend(); ++it)
+        if ((*it)->ownerId == ownerId && !(*it)->dismissed) return *it;
+    return nullptr;
+}
+
+}  // namespace vexlor
