@@ -17,10 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "FallbackFont.h"
 #include "SdlBoxLibraries.h"
+#include "SdlVideoDriver.h"
 #include "X11Dialog.h"
 
 namespace vexlor {
@@ -104,8 +104,8 @@ TBoxRect UsableScreen(std::optional<TBoxRect> owner, SDL_Window* box) {
 // which would make SDL replace the window. Elsewhere (Wayland) the renderer
 // is the only way to a surface.
 void AskForTheDriversOwnSurfaces() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "offscreen") == 0))
+    const TVideoDriver driver = RunningDriver();
+    if (driver == TVideoDriver::X11 || driver == TVideoDriver::Offscreen)
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 

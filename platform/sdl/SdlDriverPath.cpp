@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string_view>
 
 #include "SdlAssumptions.h"
 #include "WaylandConnection.h"
@@ -136,11 +135,12 @@ std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program) {
 }
 
 std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11) {
-    const char* name = SDL_GetCurrentVideoDriver();
-    const std::string_view driver = name ? name : "";
-    if (driver == "x11") return std::make_unique<TX11Path>(std::move(x11));
-    x11.reset();
-    if (driver == "wayland") return std::make_unique<TWaylandPath>();
+    switch (RunningDriver()) {
+    case TVideoDriver::X11: return std::make_unique<TX11Path>(std::move(x11));
+    case TVideoDriver::Wayland: return std::make_unique<TWaylandPath>();
+    case TVideoDriver::Offscreen:
+    case TVideoDriver::Other: return std::make_unique<TDriverPath>();
+    }
     return std::make_unique<TDriverPath>();
 }
 

@@ -18,12 +18,11 @@
 #include <string>
 
 #include "Backend.h"
+#include "SdlVideoDriver.h"
 #include "SdlWindow.h"
 #include "X11Connection.h"
 
 namespace vexlor {
-
-enum class TVideoDriver { X11, Wayland, Other };
 
 class TDriverPath {
 public:
