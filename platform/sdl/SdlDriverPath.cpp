@@ -131,7 +131,8 @@ std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program) {
     // names a GLX library, keeps GLX.
     if (SdlVouchesFor(TSdlAssumption::EglOnX11) && !SDL_getenv("SDL_OPENGL_LIBRARY"))
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    return std::make_unique<TX11Connection>(TPlatformError{TPlatformFailure::DisplayLost, X11LostDetail()}.Line(program));
+    return std::make_unique<TX11Connection>(
+        program, TPlatformError{TPlatformFailure::DisplayLost, X11LostDetail()}.Line(program));
 }
 
 std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <string>
 
 namespace vexlor {
 
@@ -47,18 +48,37 @@ struct TX11Handlers {
         SayAndEnd("the display was lost");
     }
 
-    // SDL wakes its event wait with a message to its newest window (a box,
-    // while one is open), sent on a second connection; when that window has
-    // been closed meanwhile the server refuses the message, which is no
-    // fault of anyone's.
+    // A refusal never ends the program, as Xlib's default answer would: the
+    // program can do nothing about it, and most come of races it cannot
+    // avoid. Those about a window or drawable that is gone are no fault of
+    // anyone's and pass in silence: the window manager destroyed a frame SDL
+    // still asks about, a box closed while SDL's wake-up message was on its
+    // way to it (SDL wakes its event wait with a message to its newest
+    // window, sent on a second connection), the display is going away. Any
+    // other is said in one line, with the request it answers, so that a
+    // mistake shows.
     static int OnRefusal(Display* display, XErrorEvent* error) {
-        if (gCurrent && gCurrent->FIgnoring > 0) return 0;
-        if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-        return gRefusalHandlerBefore ? gRefusalHandlerBefore(display, error) : 0;
+        if (!gCurrent || gCurrent->FIgnoring > 0) return 0;
+        if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+        gCurrent->SayTheRefusal(display, error->error_code, error->request_code);
+        return 0;
     }
 };
 
-TX11Connection::TX11Connection(const std::string& lostLine) : FLostLine(lostLine) {
+void TX11Connection::SayTheRefusal(Display* display, int errorCode, int requestCode) {
+    char what[256] = {};
+    XGetErrorText(display, errorCode, what, sizeof what);
+    char request[64] = {};
+    const std::string code = std::to_string(requestCode);
+    XGetErrorDatabaseText(display, "XRequest", code.c_str(), "", request, sizeof request);
+    std::string line = FProgram + ": the X server refused a request: " + what + " (request " + code;
+    if (*request) line += std::string(" ") + request;
+    line += ")\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+}
+
+TX11Connection::TX11Connection(const std::string& program, const std::string& lostLine)
+    : FProgram(program), FLostLine(lostLine) {
     gIOHandlerBefore = XSetIOErrorHandler(TX11Handlers::OnIOError);
     gRefusalHandlerBefore = XSetErrorHandler(TX11Handlers::OnRefusal);
     gCurrent = this;

@@ -50,8 +50,9 @@ struct TX11Window {
 class TX11Connection {
 public:
     // Installs the I/O and protocol error handlers, before SDL opens its
-    // connections; lostLine is what a broken connection makes the program say.
-    explicit TX11Connection(const std::string& lostLine);
+    // connections; lostLine is what a broken connection makes the program
+    // say, and program the name a refused request is said under.
+    TX11Connection(const std::string& program, const std::string& lostLine);
     // Stops the hang-up watch and removes the handlers, putting back those
     // there were; call it after SDL has closed its connections, or before,
     // once nothing will reach the connection any more.
@@ -88,9 +89,12 @@ public:
 
 private:
     friend struct TX11Handlers;
+    // One line for a refused request that is not a race (X11Connection.cpp).
+    void SayTheRefusal(_XDisplay* display, int errorCode, int requestCode);
     void WatchForHangUp(int connection);
     void StopWatching();
 
+    std::string FProgram;
     std::string FLostLine;
     _XDisplay* FDisplay = nullptr;
     std::map<std::string, TXId> FAtoms;

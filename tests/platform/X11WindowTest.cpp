@@ -254,3 +254,31 @@ TEST(X11Connection, AWakeUpRefusedAsTheVideoStopsDoesNotEndTheProgram) {
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+// A refused request never ends the program, as Xlib's default answer would:
+// one about a window that is gone (a race with the window manager, or with
+// the program's own teardown) passes in silence, any other is said in one
+// line with its request. Both are asked here on SDL's own connection.
+TEST(X11Connection, ARefusalIsSaidOrPassesButNeverEndsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TApplication application;
+            if (!Application->Initialize()) std::_Exit(2);
+            SDL_Window* window = SDL_CreateWindow("refusals", 0, 0, 10, 10, SDL_WINDOW_HIDDEN);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (!window || !SDL_GetWindowWMInfo(window, &info)) std::_Exit(3);
+            Display* display = info.info.x11.display;
+            const Window gone = XCreateSimpleWindow(display, XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+            XDestroyWindow(display, gone);
+            XMapWindow(display, gone);               // BadWindow: passes
+            XFree(XGetAtomName(display, 0x7FFFFF));  // BadAtom: said
+            XSync(display, False);
+            SDL_DestroyWindow(window);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0),
+        "^x11_tests: the X server refused a request: BadAtom \\(invalid Atom parameter\\) \\(request 17 "
+        "X_GetAtomName\\)\n$");
+}
