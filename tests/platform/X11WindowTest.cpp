@@ -263,20 +263,24 @@ TEST(X11Connection, ARefusalIsSaidOrPassesButNeverEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            TApplication application;
-            if (!Application->Initialize()) std::_Exit(2);
-            SDL_Window* window = SDL_CreateWindow("refusals", 0, 0, 10, 10, SDL_WINDOW_HIDDEN);
-            SDL_SysWMinfo info;
-            SDL_VERSION(&info.version);
-            if (!window || !SDL_GetWindowWMInfo(window, &info)) std::_Exit(3);
-            Display* display = info.info.x11.display;
-            const Window gone = XCreateSimpleWindow(display, XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-            XDestroyWindow(display, gone);
-            XMapWindow(display, gone);               // BadWindow: passes
-            XFree(XGetAtomName(display, 0x7FFFFF));  // BadAtom: said
-            XSync(display, False);
-            SDL_DestroyWindow(window);
-            std::exit(0);
+            {
+                TApplication application;
+                if (!Application->Initialize()) std::_Exit(2);
+                SDL_Window* window = SDL_CreateWindow("refusals", 0, 0, 10, 10, SDL_WINDOW_HIDDEN);
+                SDL_SysWMinfo info;
+                SDL_VERSION(&info.version);
+                if (!window || !SDL_GetWindowWMInfo(window, &info)) std::_Exit(3);
+                Display* display = info.info.x11.display;
+                const Window gone = XCreateSimpleWindow(display, XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+                XDestroyWindow(display, gone);
+                XMapWindow(display, gone);               // BadWindow: passes
+                XFree(XGetAtomName(display, 0x7FFFFF));  // BadAtom: said
+                XSync(display, False);
+                SDL_DestroyWindow(window);
+            }
+            // Not exit(): the sanitized build's leak checker would add its
+            // own report to standard error, which is what is read here.
+            std::_Exit(0);
         },
         ::testing::ExitedWithCode(0),
         "^x11_tests: the X server refused a request: BadAtom \\(invalid Atom parameter\\) \\(request 17 "
