@@ -33,6 +33,10 @@
       "on X11, SDL wakes its event wait with a message to its newest window over a second connection, which the " \
       "server refuses once that window is closed",                                                                 \
       "X11Connection.cpp", "e2e_box: boxes opened and closed while the demo spins")                                \
+    X(KeysFollowTheirX11Events,                                                                                    \
+      "on X11, with SDL_SYSWMEVENT on, each X key event SDL makes a key event of comes as a window-system event "  \
+      "just before it; SDL's key table follows a whole new keymap but not a switch of the layout group",          \
+      "SdlDriverPath.cpp", "e2e_layouts: the switches of the group")                                               \
     X(SoftwareSurfaceKeepsItsWindow,                                                                               \
       "with SDL_HINT_FRAMEBUFFER_ACCELERATION at 0, SDL_GetWindowSurface draws through the video driver's own "    \
       "framebuffer and keeps the window it was made with (through a renderer SDL would make the window anew)",     \

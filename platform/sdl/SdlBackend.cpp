@@ -490,7 +490,7 @@ private:
             return;
         }
         if (!TakenByABox(e) && !IsAnswerToARequest(e, RecordOf(EventWindowId(e)))) {
-            if (auto t = TranslateEvent(e, FInput)) {
+            if (auto t = TranslateEvent(e, FInput, FPath->KeyCharacters(e))) {
                 HWND window;
                 if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
             }

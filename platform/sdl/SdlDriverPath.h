@@ -4,7 +4,8 @@
 // The base class is the plain path: what SDL's documented calls give, on any
 // driver. X11's path places windows in one request without SDL's waits,
 // knows a window's place and size and the window manager's frame the moment
-// it is shown, and gets OpenGL through EGL; Wayland's tells a compositor that
+// it is shown, gets OpenGL through EGL and reads keys in the layout group
+// active at their press; Wayland's tells a compositor that
 // went away from a request to end the program. Where the running SDL is not
 // the one these were checked with (SdlAssumptions.h), they fall back to the
 // plain path.
@@ -14,9 +15,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Backend.h"
+#include "SdlEvents.h"
 #include "SdlWindow.h"
 #include "X11Connection.h"
 
@@ -55,6 +58,10 @@ public:
     // Whether the display has gone away, asked of each event SDL hands over
     // and (with null) after each pump; window is any window of the program.
     virtual bool DisplayLost(const SDL_Event* /*event*/, SDL_Window* /*window*/) { return false; }
+    // Sees every event SDL hands over; for a key event, what its key gives in
+    // the layout active at its press, where SDL's own key table may be out of
+    // date; none: SDL's table holds.
+    virtual std::optional<TKeyCharacters> KeyCharacters(const SDL_Event& /*event*/) { return std::nullopt; }
     // SDL is about to close its connections.
     virtual void Closing() {}
 };
