@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The keys by the keyboard layout a user has, set with setxkbmap as a user sets
-# it: French and German alone, and two layouts with the group switched by
+# it: Polish, French and German alone, and two layouts with the group switched by
 # Alt+Shift while the demo runs (the usual set-up of a desktop with two
 # layouts). Keys are
 # pressed in their places (press_keys), as a user presses the key with that
@@ -9,7 +9,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 
 # Key codes of the places, as xev gives them.
-k_a=38 k_q=24 k_n=57 k_1=10 k_6=15 k_equal=21 k_bracketright=35 k_slash=61 k_shift=50 k_alt=64
+k_a=38 k_q=24 k_n=57 k_1=10 k_6=15 k_minus=20 k_equal=21 k_bracketright=35 k_slash=61 k_shift=50 k_alt=64
 
 shot=$workdir/shot.png
 
@@ -80,6 +80,13 @@ ambient_steps() {
     check "$layout: plus x 20 brightens it back as far as minus x 20 dimmed it ($amb10 -> $v, $amb30 before)" \
         test "$v" -ge $((amb30 - 2)) -a "$v" -le $((amb30 + 2))
 }
+
+# ---- Polish alone, as before: "-" and Shift and "=" as on a US keyboard --------------
+
+start_with_layouts pl
+check "pl: a left click in the empty corner stops the spin" stop_spin "$wid"
+ambient_steps pl "$k_minus" "$k_shift+$k_equal"
+stop_demo
 
 # ---- French (AZERTY) alone -----------------------------------------------------------
 # "-" is the 6 key's unshifted character; "+" is Shift and the "=" key.
