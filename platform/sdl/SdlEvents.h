@@ -25,7 +25,8 @@ struct TInputState {
 };
 
 // What a key gives in the keyboard layout active at its press, where SDL's own
-// key table may be out of date (X11 after a switch of the layout group): its
+// key table may be out of date (X11 after a switch of the layout group) and
+// gives the top row digits whatever the layout types there: its
 // characters without Shift and with it, as SDL's key codes give characters
 // (their code points); 0: none, or not known.
 struct TKeyCharacters {

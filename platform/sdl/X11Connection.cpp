@@ -87,6 +87,7 @@ TX11Connection::~TX11Connection() {
 void TX11Connection::Closing() {
     StopWatching();
     FDisplay = nullptr;
+    FNotedKey.reset();
     FAtoms.clear();
 }
 
