@@ -7,7 +7,7 @@ set -euo pipefail
 build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
        fonts-dejavu-core libgl-dev libglu1-mesa-dev libjpeg62-turbo-dev libgl1-mesa-dri libegl-mesa0)
 run=(xvfb openbox xauth x11-utils imagemagick)
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils x11-xserver-utils xdotool wmctrl
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
       imagemagick clang libclang-rt-14-dev llvm sway wtype grim lintian doxygen)
 
 case ${1:-test} in

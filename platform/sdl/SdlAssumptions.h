@@ -37,6 +37,10 @@
       "on X11, SDL's protocol-error handler passes every refusal on to the handler it found when its video "       \
       "started, and SDL puts that one back before it closes its connections",                                      \
       "X11Connection.cpp", "x11_tests: X11Connection.AWakeUpRefusedAsTheVideoStopsDoesNotEndTheProgram")           \
+    X(KeysFollowTheirX11Events,                                                                                    \
+      "on X11, with SDL_SYSWMEVENT on, each X key event SDL makes a key event of comes as a window-system event "  \
+      "just before it; SDL's key table follows a whole new keymap but not a switch of the layout group",          \
+      "SdlDriverPath.cpp", "e2e_layouts: the switches of the group")                                               \
     X(SoftwareSurfaceKeepsItsWindow,                                                                               \
       "with SDL_HINT_FRAMEBUFFER_ACCELERATION at 0, SDL_GetWindowSurface draws through the video driver's own "    \
       "framebuffer and keeps the window it was made with (through a renderer SDL would make the window anew)",     \

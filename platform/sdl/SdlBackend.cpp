@@ -411,7 +411,7 @@ private:
         TSdlWindow* w = RecordOf(EventWindowId(e));
         if (!FBoxes.Take(e) && !IsAnswerToARequest(e, w)) {
             if (w) NoteTheUsersCommand(e, *w);
-            if (auto t = TranslateEvent(e, FInput)) {
+            if (auto t = TranslateEvent(e, FInput, FPath->KeyCharacters(e))) {
                 HWND window;
                 if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
             }

@@ -19,7 +19,13 @@ std::string X11LostDetail() {
 
 class TX11Path final : public TDriverPath {
 public:
-    explicit TX11Path(std::unique_ptr<TX11Connection> x11) : FX11(std::move(x11)) {}
+    // SDL's key table keeps the first layout group's after a switch of the
+    // group (the usual two layouts of a desktop): the characters come from
+    // the X key event, which SDL hands over first when asked to.
+    explicit TX11Path(std::unique_ptr<TX11Connection> x11)
+        : FX11(std::move(x11)), FReadsKeys(SdlVouchesFor(TSdlAssumption::KeysFollowTheirX11Events)) {
+        if (FReadsKeys) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
 
     TVideoDriver Driver() const override { return TVideoDriver::X11; }
     std::string LostDetail() const override { return X11LostDetail(); }
@@ -91,6 +97,15 @@ public:
         return frame.top || frame.left || frame.bottom || frame.right;
     }
 
+    std::optional<TKeyCharacters> KeyCharacters(const SDL_Event& e) override {
+        if (!FReadsKeys) return std::nullopt;
+        if (e.type == SDL_SYSWMEVENT) FX11->NoteEvent(e);
+        if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return std::nullopt;
+        const std::optional<TX11KeyCharacters> c = FX11->KeyCharactersOf(e.key);
+        if (!c) return std::nullopt;
+        return TKeyCharacters{static_cast<SDL_Keycode>(c->unshifted), static_cast<SDL_Keycode>(c->shifted)};
+    }
+
     // The watch must not outlive the connection it polls.
     void Closing() override { FX11->Closing(); }
 
@@ -101,6 +116,7 @@ private:
     }
 
     std::unique_ptr<TX11Connection> FX11;
+    const bool FReadsKeys;
     std::map<const TSdlWindow*, TX11FrameSource> FFrameSource;
 };
 

@@ -5,19 +5,22 @@
 // driver. X11's path places windows in one request without SDL's waits,
 // knows a window's place and size and the window manager's frame the moment
 // it is shown, sends every maximise and restore request to the window
-// manager, and gets OpenGL through EGL; Wayland's tells a compositor that
-// went away from a request to end the program. What relies on SDL beyond its
-// documented API falls back to the plain path where the running SDL is not
-// the one it was checked with (SdlAssumptions.h).
+// manager, gets OpenGL through EGL and reads keys in the layout group active
+// at their press; Wayland's tells a compositor that went away from a request
+// to end the program. What relies on SDL beyond its documented API falls
+// back to the plain path where the running SDL is not the one it was checked
+// with (SdlAssumptions.h).
 #pragma once
 
 #include <SDL.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Backend.h"
+#include "SdlEvents.h"
 #include "SdlVideoDriver.h"
 #include "SdlWindow.h"
 #include "X11Connection.h"
@@ -58,6 +61,10 @@ public:
     // Whether the display has gone away, asked of each event SDL hands over
     // and (with null) after each pump; window is any window of the program.
     virtual bool DisplayLost(const SDL_Event* /*event*/, SDL_Window* /*window*/) { return false; }
+    // Sees every event SDL hands over; for a key event, what its key gives in
+    // the layout active at its press, where SDL's own key table may be out of
+    // date; none: SDL's table holds.
+    virtual std::optional<TKeyCharacters> KeyCharacters(const SDL_Event& /*event*/) { return std::nullopt; }
     // SDL is about to close its connections.
     virtual void Closing() {}
 };

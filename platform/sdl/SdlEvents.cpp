@@ -42,8 +42,49 @@ std::optional<TTranslated> Message(Uint32 windowID, UINT msg, WPARAM wParam, LPA
     return t;
 }
 
-std::optional<TTranslated> TranslateKey(const SDL_KeyboardEvent& k, const TInputState& state) {
-    const WORD vk = VirtualKeyOf(k.keysym);
+// Keys that type no character, and the keypad's, by their place; 0 for the
+// others.
+WORD KeyWithoutCharacter(SDL_Scancode sc) {
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return static_cast<WORD>(VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<WORD>(VK_F1 + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24) return static_cast<WORD>(VK_F1 + 12 + (sc - SDL_SCANCODE_F13));
+    switch (sc) {
+    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
+    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
+    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
+    case SDL_SCANCODE_RETURN: return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
+    case SDL_SCANCODE_TAB: return VK_TAB;
+    case SDL_SCANCODE_SPACE: return VK_SPACE;
+    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return VK_MENU;
+    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
+    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
+    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
+    case SDL_SCANCODE_LEFT: return VK_LEFT;
+    case SDL_SCANCODE_UP: return VK_UP;
+    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
+    case SDL_SCANCODE_DOWN: return VK_DOWN;
+    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
+    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
+    case SDL_SCANCODE_HOME: return VK_HOME;
+    case SDL_SCANCODE_END: return VK_END;
+    case SDL_SCANCODE_INSERT: return VK_INSERT;
+    case SDL_SCANCODE_DELETE: return VK_DELETE;
+    default: return 0;
+    }
+}
+
+std::optional<TTranslated> TranslateKey(const SDL_KeyboardEvent& k, const TInputState& state,
+                                        const std::optional<TKeyCharacters>& layout) {
+    const WORD vk = VirtualKeyOf(k.keysym, layout.value_or(TKeyCharacters{k.keysym.sym, 0}));
     if (vk == 0) return std::nullopt;
     const bool down = k.type == SDL_KEYDOWN;
     // Keys pressed with Alt held (and Alt itself) are system keys.
@@ -109,57 +150,30 @@ std::optional<TTranslated> TranslateWindowEvent(const SDL_WindowEvent& w) {
 
 }  // namespace
 
-WORD VirtualKeyOf(const SDL_Keysym& key) {
+WORD VirtualKeyOf(const SDL_Keysym& key, const TKeyCharacters& layout) {
     const SDL_Scancode sc = key.scancode;
-    // Digits by position, so every layout's top row gives 0..9 (the keypad has
-    // codes of its own).
-    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<WORD>('1' + (sc - SDL_SCANCODE_1));
-    if (sc == SDL_SCANCODE_0) return '0';
+    if (const WORD vk = KeyWithoutCharacter(sc)) return vk;
+    const SDL_Keycode c = layout.unshifted;
     // Letters by the layout's character, whatever Shift or Caps Lock say;
     // layouts without Latin letters fall back to the key's position.
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<WORD>('A' + (key.sym - SDLK_a));
-    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z && key.sym >= 0x80)
+    if (c >= SDLK_a && c <= SDLK_z) return static_cast<WORD>('A' + (c - SDLK_a));
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z && c >= 0x80)
         return static_cast<WORD>('A' + (sc - SDL_SCANCODE_A));
-    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return static_cast<WORD>(VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1));
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return static_cast<WORD>(VK_F1 + (sc - SDL_SCANCODE_F1));
-    if (sc >= SDL_SCANCODE_F13 && sc <= SDL_SCANCODE_F24) return static_cast<WORD>(VK_F1 + 12 + (sc - SDL_SCANCODE_F13));
-    switch (sc) {
-    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_RETURN: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_LSHIFT: case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
-    case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: return VK_CONTROL;
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RALT: return VK_MENU;
-    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
-    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
-    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    default: break;
-    }
-    // The main keyboard's punctuation, by the character the key gives unshifted:
-    // plus is the =/+ key, or + where a layout has it unshifted.
-    switch (key.sym) {
-    case SDLK_EQUALS: case SDLK_PLUS: return VK_OEM_PLUS;
-    case SDLK_MINUS: return VK_OEM_MINUS;
+    // Plus and minus by the character the key gives unshifted, on the top row
+    // too, where it wins over the key's digit (AZERTY's -/6 key): plus is the
+    // =/+ key, or + where a layout has it unshifted. With Shift the plus key
+    // keeps its code only where Shift types a plus: the German +/* key then
+    // types *, which is no plus, and has no code (a top-row key, its digit).
+    if (c == SDLK_MINUS) return VK_OEM_MINUS;
+    const bool shiftTypesNoPlus = (key.mod & KMOD_SHIFT) && layout.shifted != 0 && layout.shifted != SDLK_PLUS;
+    if ((c == SDLK_EQUALS || c == SDLK_PLUS) && !shiftTypesNoPlus) return VK_OEM_PLUS;
+    // The top row's other keys by position, so every layout's top row gives
+    // 0..9 (AZERTY's & for 1, as its digits are typed with Shift).
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return static_cast<WORD>('1' + (sc - SDL_SCANCODE_1));
+    if (sc == SDL_SCANCODE_0) return '0';
+    // The main keyboard's other punctuation, by the character the key gives
+    // unshifted.
+    switch (c) {
     case SDLK_SEMICOLON: return VK_OEM_1;
     case SDLK_COMMA: return VK_OEM_COMMA;
     case SDLK_PERIOD: return VK_OEM_PERIOD;
@@ -173,10 +187,11 @@ WORD VirtualKeyOf(const SDL_Keysym& key) {
     }
 }
 
-std::optional<TTranslated> TranslateEvent(const SDL_Event& e, const TInputState& state) {
+std::optional<TTranslated> TranslateEvent(const SDL_Event& e, const TInputState& state,
+                                          const std::optional<TKeyCharacters>& layout) {
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: return TranslateKey(e.key, state);
+    case SDL_KEYUP: return TranslateKey(e.key, state, layout);
     case SDL_MOUSEMOTION:
         return Message(e.motion.windowID, WM_MOUSEMOVE, MouseKeyFlags(e.motion.state, state.mod),
                        MAKELPARAM(e.motion.x, e.motion.y));

@@ -24,18 +24,32 @@ struct TInputState {
     int windowY = 0;      // for the screen coordinates of wheel messages
 };
 
+// What a key gives in the keyboard layout active at its press, where SDL's own
+// key table may be out of date (X11 after a switch of the layout group) and
+// gives the top row digits whatever the layout types there: its
+// characters without Shift and with it, as SDL's key codes give characters
+// (their code points); 0: none, or not known.
+struct TKeyCharacters {
+    SDL_Keycode unshifted = 0;
+    SDL_Keycode shifted = 0;
+};
+
 struct TTranslated {
     Uint32 windowID = 0;  // 0: the main form (a quit request)
     TMessage msg;
     TShiftState shift;    // for key messages: the keys and buttons held
 };
 
-std::optional<TTranslated> TranslateEvent(const SDL_Event& e, const TInputState& state);
+// A key event's characters come from layout where it is given, else from SDL's
+// key table (the key's sym).
+std::optional<TTranslated> TranslateEvent(const SDL_Event& e, const TInputState& state,
+                                          const std::optional<TKeyCharacters>& layout = std::nullopt);
 
 // The state after the event, for translating the next one.
 void UpdateInputState(TInputState& state, const SDL_Event& e);
 
-// The virtual-key code of a key, 0 when it has none.
-WORD VirtualKeyOf(const SDL_Keysym& key);
+// The virtual-key code of a key pressed with the modifiers of key.mod, 0 when
+// it has none.
+WORD VirtualKeyOf(const SDL_Keysym& key, const TKeyCharacters& layout);
 
 }  // namespace vexlor

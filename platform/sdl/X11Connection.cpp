@@ -3,6 +3,7 @@
 #include "X11Connection.h"
 
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <poll.h>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace vexlor {
 
@@ -34,6 +36,17 @@ XErrorHandler gRefusalHandlerBefore = nullptr;
     const std::string text = line + "\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
     _exit(1);
+}
+
+// A keysym's character: Latin-1's keysyms are their code points and
+// Unicode's carry theirs above 0x1000000. The older ones of other scripts
+// (Cyrillic, Greek, ...) count as a character beyond ASCII, which is all the
+// key codes ask of them; dead keys and keys without characters give none.
+Uint32 CharacterOf(KeySym sym) {
+    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) return static_cast<Uint32>(sym);
+    if (sym >= 0x1000100 && sym <= 0x110FFFF) return static_cast<Uint32>(sym - 0x1000000);
+    if (sym >= 0x100 && sym < 0xFE00) return 0xFFFD;
+    return 0;
 }
 
 }  // namespace
@@ -94,10 +107,31 @@ TX11Connection::~TX11Connection() {
 void TX11Connection::Closing() {
     StopWatching();
     FDisplay = nullptr;
+    FNotedKey.reset();
     FAtoms.clear();
 }
 
 TX11Connection* TX11Connection::Current() { return gCurrent; }
+
+void TX11Connection::NoteEvent(const SDL_Event& e) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type != KeyPress && x.type != KeyRelease) return;
+    FNotedKey = TNotedKey{x.xkey.display, x.type == KeyPress, x.xkey.keycode, x.xkey.state};
+}
+
+std::optional<TX11KeyCharacters> TX11Connection::KeyCharactersOf(const SDL_KeyboardEvent& key) {
+    const std::optional<TNotedKey> noted = std::exchange(FNotedKey, std::nullopt);
+    if (!noted || noted->press != (key.type == SDL_KEYDOWN)) return std::nullopt;
+    // The group alone, then the group and Shift, as the key's type has them.
+    const unsigned group = static_cast<unsigned>(XkbBuildCoreState(0, XkbGroupForCoreState(noted->state)));
+    const auto keycode = static_cast<KeyCode>(noted->keycode);
+    KeySym unshifted = NoSymbol, shifted = NoSymbol;
+    unsigned consumed = 0;
+    if (!XkbLookupKeySym(noted->display, keycode, group, &consumed, &unshifted)) unshifted = NoSymbol;
+    if (!XkbLookupKeySym(noted->display, keycode, group | ShiftMask, &consumed, &shifted)) shifted = NoSymbol;
+    return TX11KeyCharacters{CharacterOf(unshifted), CharacterOf(shifted)};
+}
 
 std::optional<TX11Window> TX11Connection::WindowOf(SDL_Window* window) {
     if (!window) return std::nullopt;

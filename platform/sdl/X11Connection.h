@@ -41,6 +41,13 @@ namespace vexlor {
 // Xlib's ids (windows, atoms, time stamps) are unsigned longs.
 using TXId = unsigned long;
 
+// What a key gives in the layout group active at its press: its characters
+// without Shift and with it, as code points; 0: none.
+struct TX11KeyCharacters {
+    Uint32 unshifted = 0;
+    Uint32 shifted = 0;
+};
+
 // An X window as Xlib names it.
 struct TX11Window {
     _XDisplay* display = nullptr;
@@ -84,6 +91,15 @@ public:
     // would.
     void IgnoringRefusals(_XDisplay* display, const std::function<void()>& requests);
 
+    // SDL's window-system events, once asked for, bring each X key event just
+    // before SDL's own key event for it: the last one is kept.
+    void NoteEvent(const SDL_Event& e);
+    // For SDL's key event: what its key gives in the group active at its
+    // press (the group travels in the X event), read from the X key event
+    // noted just before it; none where there was none of its kind, as for the
+    // keys an input method takes.
+    std::optional<TX11KeyCharacters> KeyCharactersOf(const SDL_KeyboardEvent& key);
+
     // Ends the program with the one line of a lost display.
     [[noreturn]] void EndWithTheDisplayLost();
 
@@ -99,6 +115,13 @@ private:
     _XDisplay* FDisplay = nullptr;
     std::map<std::string, TXId> FAtoms;
     int FIgnoring = 0;  // nested IgnoringRefusals
+    struct TNotedKey {
+        _XDisplay* display;
+        bool press;
+        unsigned keycode;
+        unsigned state;  // modifiers and layout group
+    };
+    std::optional<TNotedKey> FNotedKey;
     std::thread FWatch;
     int FStopWatch = -1;  // an eventfd that ends the watch
 };

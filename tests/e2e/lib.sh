@@ -174,6 +174,46 @@ key() {
     xdotool key --delay 30 "$@"
 }
 
+# press_keys KEY...: real key presses by key code (xev's numbers), as a user
+# presses the keys in those places, in the layout group active then; codes
+# joined by + are held together (50+38: Shift and the key). For the layout
+# groups a user switches to: xdotool 3.20160805 locks a group of its own choice
+# around every key it presses (the first group for a bare key code), so it
+# types in the group it picks, never in the one the user switched to. Through
+# XTest, as xdotool presses them.
+press_keys() {
+    python3 - "$@" <<'EOF'
+import ctypes, sys, time
+x11 = ctypes.CDLL("libX11.so.6")
+xtest = ctypes.CDLL("libXtst.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+if not display:
+    sys.exit("press_keys: no display")
+for chord in sys.argv[1:]:
+    codes = [int(c) for c in chord.split("+")]
+    for c in codes:
+        xtest.XTestFakeKeyEvent(display, c, True, 0)
+    for c in reversed(codes):
+        xtest.XTestFakeKeyEvent(display, c, False, 0)
+    x11.XSync(display, False)
+    time.sleep(0.03)
+EOF
+}
+
+# The layout group active now (0: the first of setxkbmap's layouts).
+layout_group() {
+    python3 - <<'EOF'
+import ctypes
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+state = (ctypes.c_ubyte * 64)()  # an XkbStateRec, its group first
+x11.XkbGetState(display, 0x100, state)  # the core keyboard's
+print(state[0])
+EOF
+}
+
 # type_keys KEYS...: real key presses into whatever window has the keyboard.
 type_keys() { xdotool key --delay 30 "$@"; }
 

@@ -96,6 +96,71 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, VK_SHIFT}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// Keys by the layout active at the press, whatever SDL's key table says (it
+// keeps the first layout group's after a switch of the group on X11).
+struct LayoutCase {
+    const char* name;
+    SDL_Scancode scancode;
+    SDL_Keycode sym;  // SDL's table
+    Uint16 mod;
+    TKeyCharacters layout;
+    WORD vk;  // 0: no key message
+};
+
+std::ostream& operator<<(std::ostream& os, const LayoutCase& c) { return os << c.name; }
+
+class LayoutKeyMapping : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutKeyMapping, GivesTheVirtualKeyOfTheActiveLayout) {
+    const LayoutCase& c = GetParam();
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        auto t = TranslateEvent(Key(type, c.scancode, c.sym, c.mod), {}, c.layout);
+        EXPECT_EQ(t ? t->msg.WParam : 0, c.vk) << (type == SDL_KEYDOWN ? "down" : "up");
+    }
+}
+
+constexpr SDL_Keycode kEAcute = 0xE9, kCyrillicSoftSign = 0x44C, kCyrillicCapitalSoftSign = 0x42C;
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, LayoutKeyMapping,
+    testing::Values(
+        // AZERTY's top row: - wins over the key's digit, the others keep theirs.
+        LayoutCase{"azertyMinus", SDL_SCANCODE_6, SDLK_MINUS, 0, {SDLK_MINUS, SDLK_6}, VK_OEM_MINUS},
+        LayoutCase{"azertyShiftedMinusKey", SDL_SCANCODE_6, SDLK_MINUS, KMOD_LSHIFT, {SDLK_MINUS, SDLK_6}, VK_OEM_MINUS},
+        LayoutCase{"azertyAmpersand", SDL_SCANCODE_1, SDLK_AMPERSAND, 0, {SDLK_AMPERSAND, SDLK_1}, '1'},
+        LayoutCase{"azertyEAcute", SDL_SCANCODE_2, kEAcute, KMOD_LSHIFT, {kEAcute, SDLK_2}, '2'},
+        LayoutCase{"azertyEqualsPlus", SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_RSHIFT, {SDLK_EQUALS, SDLK_PLUS}, VK_OEM_PLUS},
+        // A layout with + unshifted on its top row: with Shift the key types 1.
+        LayoutCase{"plusOnTheTopRow", SDL_SCANCODE_1, SDLK_PLUS, 0, {SDLK_PLUS, SDLK_1}, VK_OEM_PLUS},
+        LayoutCase{"shiftedPlusOnTheTopRow", SDL_SCANCODE_1, SDLK_PLUS, KMOD_LSHIFT, {SDLK_PLUS, SDLK_1}, '1'},
+        // us,fr switched to fr: SDL's table still has the US letters.
+        LayoutCase{"frAOnTheUsQ", SDL_SCANCODE_Q, SDLK_q, 0, {SDLK_a, 'A'}, 'A'},
+        LayoutCase{"frQOnTheUsA", SDL_SCANCODE_A, SDLK_a, KMOD_CAPS, {SDLK_q, 'Q'}, 'Q'},
+        LayoutCase{"frMinusOnTheUs6", SDL_SCANCODE_6, SDLK_6, 0, {SDLK_MINUS, SDLK_6}, VK_OEM_MINUS},
+        // us,de switched to de: + and - where US has ] and /.
+        LayoutCase{"dePlusOnTheUsBracket", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 0, {SDLK_PLUS, SDLK_ASTERISK},
+                   VK_OEM_PLUS},
+        LayoutCase{"deMinusOnTheUsSlash", SDL_SCANCODE_SLASH, SDLK_SLASH, 0, {SDLK_MINUS, SDLK_UNDERSCORE}, VK_OEM_MINUS},
+        // German + with Shift types *, which is no plus.
+        LayoutCase{"deAsterisk", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_LSHIFT, {SDLK_PLUS, SDLK_ASTERISK}, 0},
+        LayoutCase{"deAsteriskWithCtrl", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_LSHIFT | KMOD_LCTRL,
+                   {SDLK_PLUS, SDLK_ASTERISK}, 0},
+        LayoutCase{"dePlusWithCtrl", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, KMOD_LCTRL, {SDLK_PLUS, SDLK_ASTERISK},
+                   VK_OEM_PLUS},
+        // US and Polish as they were: Shift and = is +, Shift and 1 is still 1.
+        LayoutCase{"usPlus", SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT, {SDLK_EQUALS, SDLK_PLUS}, VK_OEM_PLUS},
+        LayoutCase{"usShifted1", SDL_SCANCODE_1, SDLK_1, KMOD_LSHIFT, {SDLK_1, SDLK_EXCLAIM}, '1'},
+        LayoutCase{"usUnderscore", SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_LSHIFT, {SDLK_MINUS, SDLK_UNDERSCORE},
+                   VK_OEM_MINUS},
+        LayoutCase{"usShiftedLetter", SDL_SCANCODE_T, SDLK_t, KMOD_LSHIFT, {SDLK_t, 'T'}, 'T'},
+        // A switch to a layout without Latin letters: the key's position.
+        LayoutCase{"cyrillicAfterUs", SDL_SCANCODE_M, SDLK_m, 0, {kCyrillicSoftSign, kCyrillicCapitalSoftSign}, 'M'},
+        // Keys without characters keep their place whatever the layout.
+        LayoutCase{"keypadMinus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, 0, {SDLK_MINUS, SDLK_MINUS}, VK_SUBTRACT},
+        LayoutCase{"f1", SDL_SCANCODE_F1, SDLK_F1, 0, {0, 0}, VK_F1},
+        LayoutCase{"noCharacter", SDL_SCANCODE_GRAVE, SDLK_BACKQUOTE, 0, {0, 0}, 0}),
+    [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
 TEST(KeyMessages, CarryTheWin32Layout) {
     auto down = TranslateEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_B, SDLK_b), {});
     ASSERT_TRUE(down);
