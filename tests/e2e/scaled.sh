@@ -7,7 +7,7 @@
 # - the picture on the screen has detail at the output's single pixel: it is
 #   not drawn small and doubled;
 # - the information box is as large on the screen as at the reference scale,
-#   and its text is drawn at the output's pixels;
+#   and draws its text at the output's pixels (its buffers, and the picture);
 # - a left drag over half the window turns the scene 127 degrees (5 pixels of
 #   the client area a degree, and the client area counted in the output's
 #   pixels), as at the reference scale: the example program, which shows the
@@ -58,8 +58,12 @@ settle_node() {  # settle_node PID [NAME]
 
 title_of() { local t; t=$(node_of "$1") && echo "${t#* * * * }"; }
 
-# The newest buffer the program handed the compositor: "width height".
-newest_buffer() { grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' "$1" | tail -1 | awk -F', ' '{print $3, $4}'; }
+# The sizes of the buffers the program handed the compositor, from line FROM
+# of the protocol log on (default the first), one "width height" a line.
+buffers() {  # buffers LOG [FROM]
+    tail -n "+${2:-1}" "$1" | grep -o 'create_buffer(new id wl_buffer@[0-9]*, 0, [0-9]*, [0-9]*' | awk -F', ' '{print $3, $4}'
+}
+newest_buffer() { buffers "$1" | tail -1; }
 
 pixels_of() { awk -v u="$1" -v s="$2" 'BEGIN {printf "%d", u * s + (u >= 0 ? 0.5 : -0.5)}'; }  # as SDL sizes buffers
 
@@ -195,13 +199,44 @@ for scale in "${scales[@]}"; do
     check "at $scale the cube has detail at each of the output's pixels (detail $detail %, a picture enlarged from fewer pixels near 0)" \
         test "${detail:-0}" -ge 60
 
+    # The information box: as large on the screen as at the reference scale
+    # (within what the font's hinting makes of a size, a few per cent), drawn
+    # at the output's pixels.
+    logged=$(wc -l <"$log")
+    type_key F1
+    if wait_until 5 node_of "$demo_pid" TVexlor >/dev/null; then
+        settle_node "$demo_pid" TVexlor
+        read -r xw xh <<<"$(buffers "$log" "$logged" | grep -v "^$bw $bh\$" | tail -1)"
+        ew=$(pixels_of "$nw" "$scale") eh=$(pixels_of "$nh" "$scale")
+        check "at $scale the box draws the output's pixels, ${ew}x$eh for its ${nw}x$nh units (its buffers: ${xw:-none}x${xh:-none})" \
+            test "${xw:-0}" -eq "$ew" -a "${xh:-0}" -eq "$eh"
+        box=$workdir/box-$scale.png
+        grim -g "$nx,$ny ${nw}x$nh" "$box"
+        keep_shot "$box" "box-$scale.png"
+        if [[ -z $reference_box ]]; then
+            reference_box="$nw $nh"
+        else
+            read -r rw rh <<<"$reference_box"
+            check "at $scale the box is as large as at ${scales[0]} (${nw}x$nh units, ${rw}x$rh there)" \
+                test $((nw * 100)) -ge $((rw * 94)) -a $((nw * 100)) -le $((rw * 106)) \
+                -a $((nh * 100)) -ge $((rh * 94)) -a $((nh * 100)) -le $((rh * 106))
+        fi
+        detail=$(detail_at_each_pixel "$box")
+        check "at $scale the box's text has detail at each of the output's pixels (detail $detail %)" \
+            test "${detail:-0}" -ge 60
+        type_key Return
+        check "at $scale Return dismisses the box" wait_until 5 eval '! node_of "$demo_pid" TVexlor | grep -q .'
+    else
+        fail "at $scale F1 shows the information box"
+    fi
+
     type_key Escape
     wait_demo_exit
     check "at $scale Esc ends the demo with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
 
     half_window_turn
-    expected=$(awk -v w="$ew" 'BEGIN {printf "%.1f", w / 2 / 5}')
-    check "at $scale a drag over half the window turns the scene 127 +- 2 degrees (${turn:-no} degrees; half the client area's $ew pixels, 5 a degree: $expected)" \
+    expected=$(awk -v w="$bw" 'BEGIN {printf "%.1f", w / 2 / 5}')
+    check "at $scale a drag over half the window turns the scene 127 +- 2 degrees (${turn:-no} degrees; half the client area's $bw pixels, 5 a degree: $expected)" \
         test -n "$turn" -a "${turn:-0}" -ge 125 -a "${turn:-0}" -le 129
     if [[ -z $reference_turn ]]; then
         reference_turn=${turn:-}
