@@ -80,7 +80,7 @@ public:
     // The size of the primary screen.
     virtual void ScreenSize(int& width, int& height) = 0;
     // The part of the primary screen windows may cover (without the panels
-    // and docks a desktop keeps), in screen pixels; false when it is not
+    // and docks a desktop keeps), in desktop units; false when it is not
     // known.
     virtual bool WorkArea(int& left, int& top, int& width, int& height) = 0;
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The demo on a scaled Wayland output (run inside scripts/with-wayland.sh), at
 # each scale of VEXLOR_SCALES (default "1 2"; the first is the reference):
-# - the GL drawable has the output's pixels: the buffers the program hands
-#   the compositor, as the protocol log shows them, are the window's size in
-#   the desktop's units times the scale;
+# - the window is made at the resource's 870 x 500 in the desktop's units, and
+#   its GL drawable has the output's pixels: the buffers the program hands the
+#   compositor, as the protocol log shows them, are the window's size in the
+#   desktop's units times the scale, and the cube is drawn in their middle;
 # - the picture on the screen has detail at the output's single pixel: it is
 #   not drawn small and doubled;
 # - the information box is as large on the screen as at the reference scale,
@@ -180,6 +181,11 @@ for scale in "${scales[@]}"; do
         continue
     fi
     settle_node "$demo_pid"
+    read -r fw fh <<<"$(buffers "$log" | head -1)"
+    rw=$(pixels_of 870 "$scale") rh=$(pixels_of 500 "$scale")
+    # (A pixel more at 1.5, where the compositor's scale is 1280 / 853.)
+    check "at $scale the window is made as large as the resource says, 870x500 desktop units: ${rw}x$rh pixels (its first buffer: ${fw:-none}x${fh:-none})" \
+        test $((${fw:-0} - rw)) -ge 0 -a $((${fw:-0} - rw)) -le 1 -a $((${fh:-0} - rh)) -ge 0 -a $((${fh:-0} - rh)) -le 1
     read -r bw bh <<<"$(newest_buffer "$log")"
     ew=$(pixels_of "$nw" "$scale") eh=$(pixels_of "$nh" "$scale")
     check "at $scale the GL drawable is the window's ${nw}x$nh units in the output's pixels, ${ew}x$eh (the program's buffers: ${bw:-none}x${bh:-none})" \
@@ -193,6 +199,11 @@ for scale in "${scales[@]}"; do
     # output: the screenshot may be a pixel short of the buffer.
     check "at $scale the screenshot of the window has the output's pixels (${sw}x$sh)" \
         test $((ew - sw)) -ge 0 -a $((ew - sw)) -le 1 -a $((eh - sh)) -ge 0 -a $((eh - sh)) -le 1
+    # The viewport is the whole drawable: the cube is in the middle of it.
+    read -r cx cy <<<"$(lit_centroid "$shot")"
+    check "at $scale the cube is drawn in the middle of the window (its centre at $cx,$cy of ${sw}x$sh)" \
+        test $(((cx - sw / 2) * 100 / sw)) -ge -8 -a $(((cx - sw / 2) * 100 / sw)) -le 8 \
+        -a $(((cy - sh / 2) * 100 / sh)) -ge -8 -a $(((cy - sh / 2) * 100 / sh)) -le 8
     cube=$workdir/cube-$scale.png
     convert "$shot" -crop "$((sw / 3))x$((sh / 3))+$((sw / 3))+$((sh / 3))" +repage "$cube"
     detail=$(detail_at_each_pixel "$cube")
