@@ -4,10 +4,11 @@
 // system places and sizes windows in the desktop's units, while a window
 // draws in pixels of its own: two for each unit at scale 2. The layer gives
 // the forms their client area and the mouse in drawing pixels, the pixels
-// OpenGL draws on, so that a drag across the same part of a window turns the
-// scene as far at any scale; places, frames and the form resource's sizes
-// stay in desktop units, so that a frame of 870 x 500 looks as large at any
-// scale. Where the desktop is not scaled the two are the same.
+// OpenGL draws on: a drag across half a window is half its client width, and
+// the same stretch of the screen turns the scene as far at any scale. Places,
+// frames and the form resource's sizes stay in desktop units, so that a frame
+// of 870 x 500 looks as large at any scale. Where the desktop is not scaled
+// the two are the same.
 //
 // Plain arithmetic, so that tables test it.
 #pragma once
