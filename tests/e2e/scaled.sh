@@ -235,8 +235,15 @@ for scale in "${scales[@]}"; do
         detail=$(detail_at_each_pixel "$box")
         check "at $scale the box's text has detail at each of the output's pixels (detail $detail %)" \
             test "${detail:-0}" -ge 60
-        type_key Return
-        check "at $scale Return dismisses the box" wait_until 5 eval '! node_of "$demo_pid" TVexlor | grep -q .'
+        # Its button, 88 x 28 units at the band's right end (20 units in, 11
+        # up), takes a click where it is on the screen.
+        read -r lw lh <<<"$(layout_size)"
+        pointer move $((nx + nw - 20 - 44)) $((ny + nh - 11 - 14)) "$lw" "$lh"
+        pointer wait 300
+        pointer press
+        pointer wait 100
+        pointer release
+        check "at $scale a click on its OK button dismisses the box" wait_until 5 eval '! node_of "$demo_pid" TVexlor | grep -q .'
     else
         fail "at $scale F1 shows the information box"
     fi
