@@ -8,7 +8,8 @@
 # - the picture on the screen has detail at the output's single pixel: it is
 #   not drawn small and doubled;
 # - the information box is as large on the screen as at the reference scale,
-#   and draws its text at the output's pixels (its buffers, and the picture);
+#   draws its text at the output's pixels (its buffers, and the picture), and
+#   takes a click on its button where that is on the screen;
 # - a left drag over half the window turns the scene 127 degrees (5 pixels of
 #   the client area a degree, and the client area counted in the output's
 #   pixels), as at the reference scale: the example program, which shows the
