@@ -3,9 +3,12 @@
 // calls are written against this contract only; platform/sdl/ is the one
 // implementation, and the only code that includes SDL.
 //
-// Everything runs on the GUI thread. Windows are created hidden; positions and
-// sizes are in screen pixels. The application hands the layer its backend
-// (SDL's unless told otherwise); tests hand it a null one of their own.
+// Everything runs on the GUI thread. Windows are created hidden. Places and
+// sizes are in the desktop's units, the window system's own; a window's
+// client size as ClientSize reports it and the positions of its mouse
+// messages are in the pixels it draws, which on a scaled output are more
+// (Scaling.h). The application hands the layer its backend (SDL's unless
+// told otherwise); tests hand it a null one of their own.
 #pragma once
 
 #include <functional>
@@ -16,6 +19,7 @@
 #include "Classes.h"
 #include "Failure.h"
 #include "Messages.h"
+#include "Scaling.h"
 
 namespace vexlor {
 
@@ -76,7 +80,7 @@ public:
     // The size of the primary screen.
     virtual void ScreenSize(int& width, int& height) = 0;
     // The part of the primary screen windows may cover (without the panels
-    // and docks a desktop keeps), in screen pixels; false when it is not
+    // and docks a desktop keeps), in desktop units; false when it is not
     // known.
     virtual bool WorkArea(int& left, int& top, int& width, int& height) = 0;
 
@@ -92,10 +96,14 @@ public:
     virtual void RestoreWindow(TBackendWindow* w) = 0;
     virtual void SetCaption(TBackendWindow* w, const std::string& caption) = 0;
     virtual std::string Caption(TBackendWindow* w) = 0;
-    // The client area's position on the screen and its size (for an OpenGL
-    // window, the drawable's size).
+    // The client area's position on the screen, and its size in the pixels the
+    // window draws (for an OpenGL window, the drawable's size).
     virtual void ClientPosition(TBackendWindow* w, int& left, int& top) = 0;
     virtual void ClientSize(TBackendWindow* w, int& width, int& height) = 0;
+    // Drawing pixels per desktop unit of the window's client area, as it is
+    // now: 1 where the desktop is not scaled.
+    virtual TPixelScale PixelScale(TBackendWindow* w) = 0;
+    // Asks for a client area width x height desktop units large.
     virtual void SetClientSize(TBackendWindow* w, int width, int height) = 0;
     // Puts the top-left corner of the window's frame at left, top (both
     // kUndefinedPosition: where it is) and sizes its client area, in one

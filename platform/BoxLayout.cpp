@@ -1,9 +1,11 @@
 // BoxLayout.cpp: wrapping and measuring a message box. The sizes follow a
 // desktop box at 96 dpi: a 32-pixel icon, room around the text, and a button
-// wide enough to hit comfortably.
+// wide enough to hit comfortably; on a scaled desktop they are desktop units.
 #include "BoxLayout.h"
 
 #include <algorithm>
+
+#include "Scaling.h"
 
 namespace vexlor {
 
@@ -126,31 +128,39 @@ std::vector<std::string> WrapBoxText(std::string_view text, const TTextWidth& te
     }
 }
 
-TBoxLayout LayOutBox(const TBoxContent& content, const TTextWidth& textWidth, int lineHeight, int maxTextWidth) {
+TBoxLayout LayOutBox(const TBoxContent& content, const TTextWidth& textWidth, int lineHeight, int maxTextWidth,
+                     double scale) {
+    const auto px = [scale](int units) { return PixelsOf(units, scale); };
+    const int margin = px(kMargin), iconSide = px(kIconSize);
     TBoxLayout box;
     box.Lines = WrapBoxText(content.Text, textWidth, maxTextWidth);
 
     const int lineCount = static_cast<int>(box.Lines.size());
     const int textHeight = lineHeight * lineCount;
     const bool hasIcon = content.Icon != TBoxIcon::None;
-    const int iconSize = hasIcon ? kIconSize : 0;
+    const int iconSize = hasIcon ? iconSide : 0;
     const int contentHeight = std::max(iconSize, textHeight);
-    if (hasIcon) box.IconRect = {kMargin, kMargin, kIconSize, kIconSize};
+    if (hasIcon) box.IconRect = {margin, margin, iconSide, iconSide};
 
     // A text shorter than the icon sits level with the icon's middle.
-    const int textX = kMargin + (hasIcon ? kIconSize + kIconGap : 0);
-    const int textY = kMargin + (contentHeight - textHeight) / 2;
+    const int textX = margin + (hasIcon ? iconSide + px(kIconGap) : 0);
+    const int textY = margin + (contentHeight - textHeight) / 2;
     for (int i = 0; i < lineCount; ++i)
         box.LineRects.push_back({textX, textY + i * lineHeight, textWidth(box.Lines[i]), lineHeight});
 
-    box.ButtonRect.W = std::max(kButtonMinWidth, textWidth(content.Button) + 2 * kButtonPadding);
-    box.ButtonRect.H = std::max(kButtonMinHeight, lineHeight + 10);
-    box.Width = std::max({kMinWidth, textX + WidestLine(box.Lines, textWidth) + kMargin,
-                          box.ButtonRect.W + 2 * kMargin});
-    box.ButtonBand = {0, kMargin + contentHeight + kMargin, box.Width, box.ButtonRect.H + 2 * kBandPadding};
-    box.ButtonRect.X = box.Width - kMargin - box.ButtonRect.W;
-    box.ButtonRect.Y = box.ButtonBand.Y + kBandPadding;
-    box.Height = box.ButtonBand.Y + box.ButtonBand.H;
+    box.ButtonRect.W = std::max(px(kButtonMinWidth), textWidth(content.Button) + 2 * px(kButtonPadding));
+    box.ButtonRect.H = std::max(px(kButtonMinHeight), lineHeight + px(10));
+    const int width = std::max({px(kMinWidth), textX + WidestLine(box.Lines, textWidth) + margin,
+                                box.ButtonRect.W + 2 * margin});
+    // The window is whole units large: what is left over of the last unit
+    // widens the box and deepens its band.
+    box.Width = PixelsOf(UnitsCovering(width, scale), scale);
+    const int bandY = margin + contentHeight + margin;
+    const int height = bandY + box.ButtonRect.H + 2 * px(kBandPadding);
+    box.Height = PixelsOf(UnitsCovering(height, scale), scale);
+    box.ButtonBand = {0, bandY, box.Width, box.Height - bandY};
+    box.ButtonRect.X = box.Width - margin - box.ButtonRect.W;
+    box.ButtonRect.Y = bandY + px(kBandPadding);
     return box;
 }
 

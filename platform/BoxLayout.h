@@ -4,7 +4,8 @@
 //
 // A box reads, from the top: the icon on the left with the wrapped text beside
 // it, then a band along the bottom with the button at its right end. All
-// coordinates are pixels in the box's client area, origin top-left.
+// coordinates are pixels in the box's client area, origin top-left: the
+// pixels it draws, which on a scaled desktop are more than its units.
 #pragma once
 
 #include <functional>
@@ -53,9 +54,12 @@ std::vector<std::string> WrapBoxText(std::string_view text, const std::function<
                                      int maxTextWidth);
 
 // The whole box for its content, in a font whose text widths textWidth gives
-// and whose lines are lineHeight apart.
+// and whose lines are lineHeight apart, drawn at scale drawing pixels per
+// desktop unit: the icon, the margins and the button's least size grow with
+// it (the font is the caller's, at the same scale), and the box's width and
+// height are whole units.
 TBoxLayout LayOutBox(const TBoxContent& content, const std::function<int(std::string_view)>& textWidth,
-                     int lineHeight, int maxTextWidth);
+                     int lineHeight, int maxTextWidth, double scale = 1);
 
 // Where the box goes: centred on its owner's rectangle, or on the screen when
 // there is none, then moved as little as needed to lie on the screen (its

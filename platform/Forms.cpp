@@ -8,6 +8,7 @@
 
 #include "PlatformState.h"
 #include "PlatformWindow.h"
+#include "Scaling.h"
 
 namespace vexlor {
 
@@ -159,16 +160,17 @@ int TForm::Top() const {
     return y - Platform().backend->FrameExtents(FHandle->native).top;
 }
 
+// The frame is in desktop units, the client area in drawing pixels.
 int TForm::Width() const {
     if (!FHandle->native) return FHandle->width;
     const TFrameExtents f = Platform().backend->FrameExtents(FHandle->native);
-    return ClientWidth() + f.left + f.right;
+    return UnitsOf(ClientWidth(), Platform().backend->PixelScale(FHandle->native).x) + f.left + f.right;
 }
 
 int TForm::Height() const {
     if (!FHandle->native) return FHandle->height;
     const TFrameExtents f = Platform().backend->FrameExtents(FHandle->native);
-    return ClientHeight() + f.top + f.bottom;
+    return UnitsOf(ClientHeight(), Platform().backend->PixelScale(FHandle->native).y) + f.top + f.bottom;
 }
 
 int TForm::ClientWidth() const {
@@ -190,7 +192,8 @@ void TForm::SetClientWidth(int Value) {
         FHandle->width = Value;
         return;
     }
-    Platform().backend->SetClientSize(FHandle->native, Value, ClientHeight());
+    const TPixelScale scale = Platform().backend->PixelScale(FHandle->native);
+    Platform().backend->SetClientSize(FHandle->native, UnitsOf(Value, scale.x), UnitsOf(ClientHeight(), scale.y));
 }
 
 void TForm::SetClientHeight(int Value) {
@@ -198,7 +201,8 @@ void TForm::SetClientHeight(int Value) {
         FHandle->height = Value;
         return;
     }
-    Platform().backend->SetClientSize(FHandle->native, ClientWidth(), Value);
+    const TPixelScale scale = Platform().backend->PixelScale(FHandle->native);
+    Platform().backend->SetClientSize(FHandle->native, UnitsOf(ClientWidth(), scale.x), UnitsOf(Value, scale.y));
 }
 
 bool TForm::Visible() const { return FHandle->native && Platform().backend->IsShown(FHandle->native); }

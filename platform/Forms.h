@@ -32,9 +32,10 @@ struct TPlatformState;
 ///
 /// A form class hands its resource down to TForm's constructor (see TForm1 in
 /// the demo). It must outlive the constructor only; a function-local static, as
-/// in the examples, is the usual home. Sizes and positions are in screen pixels.
-/// Under a Wayland compositor, which places and sizes windows itself, the
-/// position and size may not apply.
+/// in the examples, is the usual home. Sizes and positions are in the desktop's
+/// units: on a desktop scaled 2 a width of 870 is 1740 pixels, so the window
+/// looks as large as at scale 1. Under a Wayland compositor, which places and
+/// sizes windows itself, the position and size may not apply.
 struct TFormResource {
     const char* Name = "";    ///< The form's name, for the reader; the layer does not use it.
     int Left = 0;             ///< Screen x of the outer frame's left edge.
@@ -91,25 +92,30 @@ public:
     AnsiString Caption() const;
     /// @brief Sets the window's title, UTF-8.
     void SetCaption(const AnsiString& Value);
-    /// @brief Screen x of the outer frame's left edge, in pixels.
+    /// @brief Screen x of the outer frame's left edge, in the desktop's units.
     int Left() const;
-    /// @brief Screen y of the outer frame's top edge, in pixels.
+    /// @brief Screen y of the outer frame's top edge, in the desktop's units.
     int Top() const;
-    /// @brief The outer width in pixels, frame included.
+    /// @brief The outer width in the desktop's units, frame included.
     int Width() const;
-    /// @brief The outer height in pixels, frame and title bar included.
+    /// @brief The outer height in the desktop's units, frame and title bar included.
     int Height() const;
-    /// @brief The client area's width in pixels: what OpenGL draws on.
+    /// @brief The client area's width in the pixels the window draws: what
+    /// OpenGL draws on, and what mouse positions count.
     ///
-    /// Before the window exists it is the width asked for.
+    /// On a scaled desktop these are more than the desktop's units (twice as
+    /// many at scale 2, as the output has). Before the window exists it is
+    /// the width asked for, in desktop units.
     int ClientWidth() const;
-    /// @brief The client area's height in pixels.
+    /// @brief The client area's height in the pixels the window draws.
     ///
-    /// Before the window exists it is the height asked for.
+    /// Before the window exists it is the height asked for, in desktop units.
     int ClientHeight() const;
-    /// @brief Asks for a client area Value pixels wide; a WM_SIZE follows once the window system has done it.
+    /// @brief Asks for a client area Value drawing pixels wide (as near as the
+    /// desktop's units allow); a WM_SIZE follows once the window system has done it.
     void SetClientWidth(int Value);
-    /// @brief Asks for a client area Value pixels high; a WM_SIZE follows once the window system has done it.
+    /// @brief Asks for a client area Value drawing pixels high (as near as the
+    /// desktop's units allow); a WM_SIZE follows once the window system has done it.
     void SetClientHeight(int Value);
     /// @brief The form's colour, from the resource; nothing draws with it.
     TColor Color() const { return FColor; }
@@ -296,9 +302,10 @@ void TApplication::CreateForm(T*& Reference) {
 /// @threading GUI thread only; needs a TApplication.
 class VEXLOR_API TScreen {
 public:
-    /// @brief The screen's width in pixels; 0 when no display can be opened.
+    /// @brief The screen's width in the desktop's units, as forms are placed;
+    /// 0 when no display can be opened.
     int Width() const;
-    /// @brief The screen's height in pixels; 0 when no display can be opened.
+    /// @brief The screen's height in the desktop's units; 0 when no display can be opened.
     int Height() const;
 };
 

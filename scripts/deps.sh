@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the demo and the tests need, when any
 # is missing. Run as root on Debian 12 (or newer).
-#   scripts/deps.sh build|run|test
+#   scripts/deps.sh build|run|test|kwin
+# kwin adds KWin for its scaled-output test (some 140 packages, so not in test).
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
@@ -9,12 +10,14 @@ build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev 
 run=(xvfb openbox xauth x11-utils imagemagick)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
       imagemagick clang libclang-rt-14-dev llvm sway wtype grim lintian doxygen)
+kwin=(kwin-wayland)
 
 case ${1:-test} in
 build) wanted=("${build[@]}") ;;
 run) wanted=("${build[@]}" "${run[@]}") ;;
 test) wanted=("${build[@]}" "${test[@]}") ;;
-*) echo "usage: $0 build|run|test" >&2; exit 2 ;;
+kwin) wanted=("${build[@]}" "${test[@]}" "${kwin[@]}") ;;
+*) echo "usage: $0 build|run|test|kwin" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -44,7 +44,11 @@
     X(SoftwareSurfaceKeepsItsWindow,                                                                               \
       "with SDL_HINT_FRAMEBUFFER_ACCELERATION at 0, SDL_GetWindowSurface draws through the video driver's own "    \
       "framebuffer and keeps the window it was made with (through a renderer SDL would make the window anew)",     \
-      "SdlBoxWindow.cpp", "platform_tests: SdlBoxWindowTest.KeepsTheWindowItWasMadeWith")
+      "SdlBoxWindow.cpp", "platform_tests: SdlBoxWindowTest.KeepsTheWindowItWasMadeWith")                        \
+    X(HiddenWindowKnowsItsScale,                                                                                   \
+      "on Wayland, a window made hidden with SDL_WINDOW_ALLOW_HIGHDPI has the output's scale in its pixel size "   \
+      "before it is shown (at 1.5, 1000 units are 1500 pixels at once)",                                          \
+      "SdlBoxWindow.cpp", "e2e_wayland_scaled: the box's text at the output's pixels")
 
 namespace vexlor {
 

@@ -12,6 +12,15 @@
 // window's icon, cursors, drag and drop, the clipboard, text input methods
 // (keys come as key messages only), touch and game controllers.
 //
+// Windows draw at the output's own resolution: on a scaled output (a
+// Wayland compositor at 2 or 1.5) SDL gives them buffers of the output's
+// pixels, while it places and sizes them in the desktop's units and reports
+// the pointer in those units too. The forms get their client size and the
+// mouse in drawing pixels (Scaling.h). SDL 2.26 scales nothing on X11: it
+// reads neither GDK_SCALE nor Xft.dpi for its windows (Xft.dpi only for
+// SDL_GetDisplayDPI, and only on a server without XRandR), so there a unit
+// is a pixel.
+//
 // A broken X connection ends the program where it is found (X11Connection.h).
 // A Wayland compositor that goes away is heard of at the next pump; from then
 // on nothing here calls SDL again: each operation does nothing, and what is
@@ -135,7 +144,7 @@ public:
 
     TBackendWindow* CreateWindow(const TWindowRequest& request) override {
         if (FLost) return nullptr;
-        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+        Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (request.opengl) flags |= SDL_WINDOW_OPENGL;
         SDL_Window* sdl = FPath->CreateWindow(
             [&] {
@@ -225,8 +234,16 @@ public:
             height = w->knownArea->height;
             return;
         }
-        if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
-        else SDL_GetWindowSize(w->sdl, &width, &height);
+        DrawingSize(w, width, height);
+    }
+
+    TPixelScale PixelScale(TBackendWindow* handle) override {
+        TSdlWindow* w = Sdl(handle);
+        if (FLost) return {};
+        int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
+        SDL_GetWindowSize(w->sdl, &units, &unitsHigh);
+        DrawingSize(w, pixels, pixelsHigh);
+        return ScaleOf(units, unitsHigh, pixels, pixelsHigh);
     }
 
     void SetClientSize(TBackendWindow* handle, int width, int height) override {
@@ -378,6 +395,11 @@ public:
     }
 
 private:
+    static void DrawingSize(TSdlWindow* w, int& width, int& height) {
+        if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
+        else SDL_GetWindowSizeInPixels(w->sdl, &width, &height);
+    }
+
     bool HasFlag(TSdlWindow* w, Uint32 flag) const { return !FLost && (SDL_GetWindowFlags(w->sdl) & flag) != 0; }
 
     SDL_Window* AnyWindow() const { return FWindows.empty() ? nullptr : FWindows.front()->sdl; }
@@ -411,7 +433,8 @@ private:
         TSdlWindow* w = RecordOf(EventWindowId(e));
         if (!FBoxes.Take(e) && !IsAnswerToARequest(e, w)) {
             if (w) NoteTheUsersCommand(e, *w);
-            if (auto t = TranslateEvent(e, FInput, FPath->KeyCharacters(e))) {
+            const SDL_Event inPixels = w ? InDrawingPixels(e, PixelScale(w)) : e;
+            if (auto t = TranslateEvent(inPixels, FInput, FPath->KeyCharacters(e))) {
                 HWND window;
                 if (Route(t->windowID, window)) sink(window, t->msg, t->shift);
             }

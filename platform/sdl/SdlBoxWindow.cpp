@@ -5,6 +5,11 @@
 // of our own; the window surface only receives copies of it, since the driver
 // may replace that surface at any time.
 //
+// On a scaled output the box is drawn at the output's pixels: the font at
+// the scale's dpi, the layout at the scale, the window sized in the desktop's
+// units. SDL's window surface stays in units there, so such a box shows its
+// canvas through a renderer of its own, whose output has the window's pixels.
+//
 // The window is made once and never replaced. SDL would replace it (a new
 // window, a new X id) the first time its surface is asked for if it chose to
 // draw window surfaces through a renderer of its own, which needs an OpenGL
@@ -19,6 +24,8 @@
 #include <cmath>
 
 #include "FallbackFont.h"
+#include "Scaling.h"
+#include "SdlAssumptions.h"
 #include "SdlBoxLibraries.h"
 #include "SdlVideoDriver.h"
 #include "X11Dialog.h"
@@ -32,6 +39,9 @@ constexpr int kScreenDpi = 96;
 constexpr int kWrapCharacters = 60;  // a comfortable line for reading
 constexpr int kMaxTextWidth = 420;
 constexpr int kScreenEdge = 60;      // kept free either side on a narrow screen
+// The size the window is made with, hidden, to learn its scale from: large
+// enough that the scale's rounding does not show.
+constexpr int kScaleProbeUnits = 1000;
 
 struct TRgb {
     Uint8 r, g, b;
@@ -111,6 +121,16 @@ void AskForTheDriversOwnSurfaces() {
 
 Uint32 Map(const SDL_Surface* s, TRgb c) { return SDL_MapRGB(s->format, c.r, c.g, c.b); }
 
+// Drawing pixels per desktop unit of a window made hidden: 1 where SDL is not
+// known to have it before the window is shown.
+double ScaleOfHiddenWindow(SDL_Window* window) {
+    if (!SdlVouchesFor(TSdlAssumption::HiddenWindowKnowsItsScale)) return 1;
+    int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(window, &units, &unitsHigh);
+    SDL_GetWindowSizeInPixels(window, &pixels, &pixelsHigh);
+    return ScaleOf(units, unitsHigh, pixels, pixelsHigh).x;
+}
+
 void Fill(SDL_Surface* s, const TBoxRect& r, TRgb c) {
     const SDL_Rect rect{r.X, r.Y, r.W, r.H};
     SDL_FillRect(s, &rect, Map(s, c));
@@ -152,6 +172,8 @@ struct TSdlBoxWindow::TSubsystems {
 void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { BoxLibraries().TTF_CloseFont(f); }
+void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
 std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
                                                    TPlatformError& error, SDL_Window* owner) {
@@ -172,14 +194,31 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     }
     box->FSubsystems->ttf = true;
 
+    // Hidden until it has its size and place, so it never shows elsewhere
+    // first. A dialog of its owner needs no place in a task bar of its own; a
+    // box without an owner is all the program shows, and keeps it.
+    AskForTheDriversOwnSurfaces();
+    box->FOwner = owner;
+    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        kScaleProbeUnits, kScaleProbeUnits,
+                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
+                                            (owner ? SDL_WINDOW_SKIP_TASKBAR : 0)));
+    if (!box->FWindow) {
+        error = {TPlatformFailure::BoxWindow, std::string("(") + SDL_GetError() + ")"};
+        return nullptr;
+    }
+    SDL_Window* window = box->FWindow.get();
+    const double scale = box->FScale = ScaleOfHiddenWindow(window);
+
     // Without a font from fontconfig the box still tells the user, in the
     // layer's own font.
+    const int dpi = PixelsOf(kScreenDpi, scale);
     TPlatformError fontError;
     const std::string fontFile = FindSansSerifFont(fontError);
-    if (!fontFile.empty()) box->FFont.reset(BoxLibraries().TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, kScreenDpi, kScreenDpi));
+    if (!fontFile.empty()) box->FFont.reset(BoxLibraries().TTF_OpenFontDPI(fontFile.c_str(), kFontPoints, dpi, dpi));
     if (!box->FFont) {
         SDL_RWops* data = SDL_RWFromConstMem(FallbackFontData(), static_cast<int>(FallbackFontSize()));
-        box->FFont.reset(BoxLibraries().TTF_OpenFontDPIRW(data, 1, kFontPoints, kScreenDpi, kScreenDpi));
+        box->FFont.reset(BoxLibraries().TTF_OpenFontDPIRW(data, 1, kFontPoints, dpi, dpi));
     }
     if (!box->FFont) {
         const std::string tried = fontFile.empty() ? fontError.Message() : fontFile;
@@ -187,26 +226,15 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
         return nullptr;
     }
 
-    // Hidden until it has its size and place, so it never shows elsewhere
-    // first. A dialog of its owner needs no place in a task bar of its own; a
-    // box without an owner is all the program shows, and keeps it.
-    AskForTheDriversOwnSurfaces();
-    box->FOwner = owner;
-    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
-                                        SDL_WINDOW_HIDDEN | (owner ? SDL_WINDOW_SKIP_TASKBAR : 0)));
-    if (!box->FWindow) {
-        error = {TPlatformFailure::BoxWindow, std::string("(") + SDL_GetError() + ")"};
-        return nullptr;
-    }
-    SDL_Window* window = box->FWindow.get();
-
     TTF_Font* font = box->FFont.get();
     const TBoxRect screen = UsableScreen(ownerBounds, window);
-    const int maxTextWidth = std::clamp(kWrapCharacters * AverageCharacterWidth(font), 1,
-                                        std::min(kMaxTextWidth, std::max(1, screen.W - 2 * kScreenEdge)));
+    const int maxTextWidth =
+        std::clamp(kWrapCharacters * AverageCharacterWidth(font), 1,
+                   PixelsOf(std::min(kMaxTextWidth, std::max(1, screen.W - 2 * kScreenEdge)), scale));
     box->FLayout = LayOutBox(
         content, [font](std::string_view text) { return TextWidth(font, text); }, BoxLibraries().TTF_FontLineSkip(font),
-        maxTextWidth);
+        maxTextWidth, scale);
+    const int width = UnitsCovering(box->FLayout.Width, scale), height = UnitsCovering(box->FLayout.Height, scale);
 
     box->FCanvas.reset(SDL_CreateRGBSurfaceWithFormat(0, box->FLayout.Width, box->FLayout.Height, 32,
                                                       SDL_PIXELFORMAT_RGB888));
@@ -216,14 +244,11 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     }
     box->Paint();
 
-    SDL_SetWindowSize(window, box->FLayout.Width, box->FLayout.Height);
+    SDL_SetWindowSize(window, width, height);
     // The surface first: whatever SDL does to the window for it is done now.
-    if (!SDL_GetWindowSurface(window)) {
-        error = {TPlatformFailure::BoxWindow, std::string("(no surface: ") + SDL_GetError() + ")"};
-        return nullptr;
-    }
+    if (!box->PrepareSurface(error)) return nullptr;
     box->Redraw();
-    const TBoxRect place = PlaceBox(box->FLayout.Width, box->FLayout.Height, ownerBounds, screen);
+    const TBoxRect place = PlaceBox(width, height, ownerBounds, screen);
     SDL_SetWindowPosition(window, place.X, place.Y);
     // X11 reads the modal link before the window is shown; Wayland can only
     // link a window that is shown. Where neither knows it, it fails harmlessly.
@@ -250,6 +275,8 @@ void TSdlBoxWindow::Activate() {
 TSdlBoxWindow::~TSdlBoxWindow() = default;
 
 void TSdlBoxWindow::Abandon() {
+    (void)FTexture.release();
+    (void)FRenderer.release();
     (void)FWindow.release();
     FSubsystems->video = false;
 }
@@ -271,8 +298,7 @@ bool TSdlBoxWindow::HandleEvent(const SDL_Event& event) {
         default: return false;
         }
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT &&
-            FLayout.ButtonRect.Contains(event.button.x, event.button.y))
+        if (event.button.windowID == id && event.button.button == SDL_BUTTON_LEFT && OnTheButton(event.button))
             SetButtonPressed(true);
         return false;
     case SDL_MOUSEBUTTONUP: {
@@ -280,7 +306,7 @@ bool TSdlBoxWindow::HandleEvent(const SDL_Event& event) {
         // As with any push button, the click counts only when it began on it.
         const bool wasPressed = FButtonPressed;
         SetButtonPressed(false);
-        return wasPressed && FLayout.ButtonRect.Contains(event.button.x, event.button.y);
+        return wasPressed && OnTheButton(event.button);
     }
     case SDL_WINDOWEVENT:
         if (event.window.windowID != id) return false;
@@ -296,7 +322,36 @@ bool TSdlBoxWindow::HandleEvent(const SDL_Event& event) {
     }
 }
 
+// SDL reports the pointer in the desktop's units, the layout is in pixels.
+bool TSdlBoxWindow::OnTheButton(const SDL_MouseButtonEvent& button) const {
+    return FLayout.ButtonRect.Contains(PositionInPixels(button.x, FScale), PositionInPixels(button.y, FScale));
+}
+
+// Where a unit is a pixel the window surface takes the canvas; elsewhere it
+// would take it in units, so a renderer does, in pixels.
+bool TSdlBoxWindow::PrepareSurface(TPlatformError& error) {
+    SDL_Window* window = FWindow.get();
+    if (FScale == 1) {
+        if (SDL_GetWindowSurface(window)) return true;
+        error = {TPlatformFailure::BoxWindow, std::string("(no surface: ") + SDL_GetError() + ")"};
+        return false;
+    }
+    FRenderer.reset(SDL_CreateRenderer(window, -1, 0));
+    if (FRenderer)
+        FTexture.reset(SDL_CreateTexture(FRenderer.get(), FCanvas->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                         FCanvas->w, FCanvas->h));
+    if (FTexture) return true;
+    error = {TPlatformFailure::BoxWindow, std::string("(no renderer: ") + SDL_GetError() + ")"};
+    return false;
+}
+
 void TSdlBoxWindow::Redraw() {
+    if (FRenderer) {
+        SDL_UpdateTexture(FTexture.get(), nullptr, FCanvas->pixels, FCanvas->pitch);
+        SDL_RenderCopy(FRenderer.get(), FTexture.get(), nullptr, nullptr);
+        SDL_RenderPresent(FRenderer.get());
+        return;
+    }
     SDL_Surface* surface = SDL_GetWindowSurface(FWindow.get());
     if (!surface) return;  // the driver has none right now; the next expose brings one
     SDL_SetSurfaceBlendMode(FCanvas.get(), SDL_BLENDMODE_NONE);
@@ -305,7 +360,7 @@ void TSdlBoxWindow::Redraw() {
 }
 
 std::vector<uint32_t> TSdlBoxWindow::ReadPixels(int& width, int& height) const {
-    SDL_Surface* shown = SDL_GetWindowSurface(FWindow.get());
+    SDL_Surface* shown = FRenderer ? nullptr : SDL_GetWindowSurface(FWindow.get());
     if (!shown) shown = FCanvas.get();
     width = height = 0;
     std::unique_ptr<SDL_Surface, TSdlDeleter> rgba(SDL_ConvertSurfaceFormat(shown, SDL_PIXELFORMAT_RGBA8888, 0));
@@ -361,8 +416,10 @@ void TSdlBoxWindow::PaintIcon() {
 
 void TSdlBoxWindow::PaintButton() {
     const TBoxRect& b = FLayout.ButtonRect;
+    const int frame = std::max(1, PixelsOf(1, FScale));
     Fill(FCanvas.get(), b, kButtonFrame);
-    Fill(FCanvas.get(), {b.X + 1, b.Y + 1, b.W - 2, b.H - 2}, FButtonPressed ? kButtonPressedFace : kButtonFace);
+    Fill(FCanvas.get(), {b.X + frame, b.Y + frame, b.W - 2 * frame, b.H - 2 * frame},
+         FButtonPressed ? kButtonPressedFace : kButtonFace);
     const int labelWidth = TextWidth(FFont.get(), FContent.Button);
     PaintText(FContent.Button, b.X + (b.W - labelWidth) / 2, b.Y + (b.H - BoxLibraries().TTF_FontHeight(FFont.get())) / 2);
 }

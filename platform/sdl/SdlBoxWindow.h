@@ -53,8 +53,8 @@ public:
     const TBoxLayout& Layout() const { return FLayout; }
     std::string Title() const;
 
-    // The box as shown: width * height pixels, rows from the top, each pixel
-    // 0xRRGGBBAA.
+    // The box as shown: width * height pixels (the pixels it draws), rows from
+    // the top, each pixel 0xRRGGBBAA.
     std::vector<uint32_t> ReadPixels(int& width, int& height) const;
 
 private:
@@ -63,6 +63,8 @@ private:
         void operator()(SDL_Window* w) const;
         void operator()(SDL_Surface* s) const;
         void operator()(TTF_Font* f) const;
+        void operator()(SDL_Renderer* r) const;
+        void operator()(SDL_Texture* t) const;
     };
 
     TSdlBoxWindow() = default;
@@ -71,11 +73,18 @@ private:
     void PaintButton();
     void PaintText(const std::string& text, int x, int y);
     void SetButtonPressed(bool pressed);
+    bool OnTheButton(const SDL_MouseButtonEvent& button) const;
+    // Gets the window ready to take the canvas; false and the reason when it cannot.
+    bool PrepareSurface(TPlatformError& error);
 
     std::unique_ptr<TSubsystems> FSubsystems;  // declared first: released last
     std::unique_ptr<TTF_Font, TSdlDeleter> FFont;
     std::unique_ptr<SDL_Window, TSdlDeleter> FWindow;
+    // Where the window's pixels are more than its units: what shows the canvas.
+    std::unique_ptr<SDL_Renderer, TSdlDeleter> FRenderer;
+    std::unique_ptr<SDL_Texture, TSdlDeleter> FTexture;
     std::unique_ptr<SDL_Surface, TSdlDeleter> FCanvas;
+    double FScale = 1;  // drawing pixels per desktop unit
     SDL_Window* FOwner = nullptr;
     TBoxContent FContent;
     TBoxLayout FLayout;

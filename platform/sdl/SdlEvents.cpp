@@ -204,6 +204,31 @@ std::optional<TTranslated> TranslateEvent(const SDL_Event& e, const TInputState&
     }
 }
 
+SDL_Event InDrawingPixels(const SDL_Event& e, TPixelScale scale) {
+    SDL_Event out = e;
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+        out.motion.x = PositionInPixels(e.motion.x, scale.x);
+        out.motion.y = PositionInPixels(e.motion.y, scale.y);
+        out.motion.xrel = PixelsOf(e.motion.xrel, scale.x);
+        out.motion.yrel = PixelsOf(e.motion.yrel, scale.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        out.button.x = PositionInPixels(e.button.x, scale.x);
+        out.button.y = PositionInPixels(e.button.y, scale.y);
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            out.window.data1 = PixelsOf(e.window.data1, scale.x);
+            out.window.data2 = PixelsOf(e.window.data2, scale.y);
+        }
+        break;
+    default: break;
+    }
+    return out;
+}
+
 void UpdateInputState(TInputState& state, const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:

@@ -13,6 +13,7 @@
 
 #include "Classes.h"
 #include "Messages.h"
+#include "Scaling.h"
 
 namespace vexlor {
 
@@ -44,6 +45,12 @@ struct TTranslated {
 // key table (the key's sym).
 std::optional<TTranslated> TranslateEvent(const SDL_Event& e, const TInputState& state,
                                           const std::optional<TKeyCharacters>& layout = std::nullopt);
+
+// The event with what SDL reports of its window in desktop units in the
+// window's drawing pixels instead: the client position of a mouse move or
+// button, the new size of a size change. A wheel's position, which becomes
+// a screen position, stays in units, as every place on the screen does.
+SDL_Event InDrawingPixels(const SDL_Event& e, TPixelScale scale);
 
 // The state after the event, for translating the next one.
 void UpdateInputState(TInputState& state, const SDL_Event& e);

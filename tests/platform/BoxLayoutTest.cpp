@@ -9,6 +9,7 @@
 
 #include "BoxLayout.h"
 #include "BoxTexts.h"
+#include "Scaling.h"
 
 namespace {
 
@@ -205,6 +206,46 @@ TEST(BoxLayout, AWideLabelWidensItsButton) {
     EXPECT_GE(box.ButtonRect.W, 60 * kCharWidth);
     EXPECT_GE(box.ButtonRect.X, 0);
     EXPECT_LE(box.ButtonRect.X + box.ButtonRect.W, box.Width);
+}
+
+TBoxRect Doubled(const TBoxRect& r) { return {2 * r.X, 2 * r.Y, 2 * r.W, 2 * r.H}; }
+
+// At scale 2, with its font drawn twice as large, the box is the unscaled one
+// at twice the pixels: as large on the screen, twice as sharp.
+TEST(BoxLayout, AtScale2ItIsTheUnscaledBoxInTwiceThePixels) {
+    const TBoxContent content{"TVexlor", kHelpText, TBoxIcon::Information};
+    const auto doubleWidth = [](std::string_view s) { return 2 * FixedWidth(s); };
+    const TBoxLayout one = vexlor::LayOutBox(content, FixedWidth, kLineHeight, 420);
+    const TBoxLayout two = vexlor::LayOutBox(content, doubleWidth, 2 * kLineHeight, 840, 2);
+    EXPECT_EQ(two.Width, 2 * one.Width);
+    EXPECT_EQ(two.Height, 2 * one.Height);
+    EXPECT_EQ(two.IconRect, Doubled(one.IconRect));
+    EXPECT_EQ(two.ButtonBand, Doubled(one.ButtonBand));
+    EXPECT_EQ(two.ButtonRect, Doubled(one.ButtonRect));
+    ASSERT_EQ(two.LineRects.size(), one.LineRects.size());
+    for (size_t i = 0; i < one.LineRects.size(); ++i) EXPECT_EQ(two.LineRects[i], Doubled(one.LineRects[i])) << i;
+}
+
+// At a fractional scale the window is whole units large, and what is left
+// over of the last unit goes to the box: the band still reaches the bottom,
+// the button keeps its margin.
+TEST(BoxLayout, AtAFractionalScaleTheBoxIsWholeUnitsLarge) {
+    const auto widthAt = [](double scale) {
+        return [scale](std::string_view s) { return vexlor::PixelsOf(FixedWidth(s), scale); };
+    };
+    for (const double scale : {1.25, 1.5, 1280.0 / 853, 1.75}) {
+        SCOPED_TRACE(scale);
+        for (const std::string& text : {std::string("x"), std::string("Brak pliku tekstury /tmp/missing.bmp"), kHelpText}) {
+            const TBoxLayout box = vexlor::LayOutBox({"T", text, TBoxIcon::Stop}, widthAt(scale),
+                                                     vexlor::PixelsOf(kLineHeight, scale), 630, scale);
+            EXPECT_EQ(vexlor::PixelsOf(vexlor::UnitsCovering(box.Width, scale), scale), box.Width) << text;
+            EXPECT_EQ(vexlor::PixelsOf(vexlor::UnitsCovering(box.Height, scale), scale), box.Height) << text;
+            EXPECT_EQ(box.ButtonBand.Y + box.ButtonBand.H, box.Height) << text;
+            EXPECT_EQ(box.ButtonBand.W, box.Width) << text;
+            EXPECT_EQ(box.Width - box.ButtonRect.X - box.ButtonRect.W, vexlor::PixelsOf(20, scale)) << text;
+            EXPECT_EQ(box.IconRect.W, vexlor::PixelsOf(32, scale)) << text;
+        }
+    }
 }
 
 struct PlaceCase {

@@ -36,9 +36,11 @@ public:
     using TForm::TForm;
     void WndProc(TMessage& Message) override {
         received.push_back(Message.Msg);
+        messages.push_back(Message);
         TForm::WndProc(Message);
     }
     std::vector<UINT> received;
+    std::vector<TMessage> messages;
 };
 
 class LayerTest : public testing::Test {
@@ -137,6 +139,7 @@ struct FrameCase {
     int clientWidth, clientHeight;
     TWorkArea workArea = {};  // the part of the screen windows may cover; zero: all of the 1280 x 1024
     int left = 193, top = 169, width = 870, height = 500;  // the outer frame where it ends
+    double scale = 1;  // the desktop's drawing pixels per unit
 };
 
 // The outer frame, title bar included, ends where the resource says, and the
@@ -163,6 +166,14 @@ TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
         {"no window manager, no frame", {}, true, false, true, {"ShowWindow"}, 870, 500},
         {"no position of its own", {20, 1, 1, 1}, true, false, false, {"PlaceWindow 868x479", "ShowWindow"}, 868,
          479},
+        // The resource's place and sizes are the desktop's units; the client
+        // area is counted in the pixels it draws.
+        {"a desktop at scale 2", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 868x479 at 193,169", "ShowWindow"}, 1736, 958, {}, 193, 169, 870, 500, 2},
+        {"a desktop at scale 1.5", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 868x479 at 193,169", "ShowWindow"}, 1302, 719, {}, 193, 169, 870, 500, 1.5},
+        {"an 800 x 600 desktop at scale 2", {20, 1, 1, 1}, true, false, true,
+         {"PlaceWindow 798x479 at 0,100", "ShowWindow"}, 1596, 958, {0, 0, 800, 600}, 0, 100, 800, 500, 2},
     };
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,6 +184,7 @@ TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
         backend.workTop = c.workArea.top;
         backend.workWidth = c.workArea.width;
         backend.workHeight = c.workArea.height;
+        backend.pixelScale = c.scale;
         backend.calls.clear();
         TFormResource resource;
         resource.Left = c.placed ? 193 : TBackend::kUndefinedPosition;
@@ -199,6 +211,32 @@ TEST_F(LayerTest, ShowingPutsTheOuterFrameWhereTheResourceSaysInOneRequest) {
         Application->ProcessMessages();
         EXPECT_EQ(form.received, (std::vector<UINT>{WM_SIZE, WM_PAINT}));
     }
+}
+
+// On a scaled desktop the form sees its client area in drawing pixels, in
+// its size message too, and its requests for a client size go to the window
+// system in desktop units.
+TEST_F(LayerTest, ClientSizesAreDrawingPixelsAndTheirRequestsDesktopUnits) {
+    backend.pixelScale = 2;
+    TFormResource resource;
+    resource.Left = 193;
+    resource.Top = 169;
+    resource.Width = 870;
+    resource.Height = 500;
+    TRecordingForm form(nullptr, &resource);
+    form.Show();
+    form.messages.clear();
+    Application->ProcessMessages();
+    ASSERT_FALSE(form.messages.empty());
+    EXPECT_EQ(form.messages.front().Msg, static_cast<UINT>(WM_SIZE));
+    EXPECT_EQ(form.messages.front().LParam, MAKELPARAM(1740, 1000));
+    backend.calls.clear();
+    form.SetClientWidth(1000);
+    form.SetClientHeight(801);
+    EXPECT_EQ(backend.calls, (std::vector<std::string>{"SetClientSize 500x500", "SetClientSize 500x401"}));
+    EXPECT_EQ(form.ClientWidth(), 1000);
+    EXPECT_EQ(form.ClientHeight(), 802) << "the nearest the desktop's units allow";
+    EXPECT_EQ(form.Width(), 500);
 }
 
 struct ShowCase {

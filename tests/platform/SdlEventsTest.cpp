@@ -332,6 +332,41 @@ TEST(WindowMessages, WindowEventsBecomeSizePaintSystemCommandsAndClose) {
     EXPECT_EQ(t->msg.Msg, WM_CLOSE);
 }
 
+// SDL reports a scaled window's mouse and size in desktop units; the forms
+// count them in the pixels the window draws, so that a drag over half the
+// window is half its client width at any scale.
+TEST(MouseMessages, PositionsAndSizesOfAScaledWindowAreItsDrawingPixels) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        vexlor::TPixelScale scale;
+        LPARAM lParam;
+    };
+    const Case cases[] = {
+        {"a move, unscaled", MotionEvent(kWindow, 318, 7, SDL_BUTTON_LMASK), {1, 1}, MAKELPARAM(318, 7)},
+        {"a move at scale 2", MotionEvent(kWindow, 318, 7, SDL_BUTTON_LMASK), {2, 2}, MAKELPARAM(636, 14)},
+        {"a move at 1.5", MotionEvent(kWindow, 3, 5, SDL_BUTTON_LMASK), {1.5, 1.5}, MAKELPARAM(4, 7)},
+        {"a move left of and above the window at 2", MotionEvent(kWindow, -1, -2, SDL_BUTTON_LMASK), {2, 2},
+         static_cast<LPARAM>(0xFFFCFFFEu)},
+        {"a press at 2", ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 3, 4), {2, 2}, MAKELPARAM(6, 8)},
+        {"a release at 1.5", ButtonEvent(SDL_MOUSEBUTTONUP, kWindow, SDL_BUTTON_LEFT, 3, 4), {1.5, 1.5},
+         MAKELPARAM(4, 6)},
+        {"a new size at 1.5", Window(SDL_WINDOWEVENT_SIZE_CHANGED, 849, 655), {1274.0 / 849, 983.0 / 655},
+         MAKELPARAM(1274, 983)},
+    };
+    for (const Case& c : cases) {
+        auto t = TranslateEvent(vexlor::InDrawingPixels(c.event, c.scale), {});
+        ASSERT_TRUE(t) << c.name;
+        EXPECT_EQ(t->msg.LParam, c.lParam) << c.name;
+    }
+    TInputState state;
+    state.windowX = 100;
+    state.windowY = 200;
+    auto wheel = TranslateEvent(vexlor::InDrawingPixels(Wheel(1, 1.0f), {2, 2}), state);
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->msg.LParam, MAKELPARAM(110, 220)) << "a screen position, in desktop units";
+}
+
 TEST(InputState, FollowsButtonsAndModifiersInEventOrder) {
     TInputState state;
     UpdateInputState(state, ButtonEvent(SDL_MOUSEBUTTONDOWN, kWindow, SDL_BUTTON_LEFT, 0, 0));

@@ -127,9 +127,11 @@ void NullBackend::ClientPosition(TBackendWindow* w, int& left, int& top) {
 }
 
 void NullBackend::ClientSize(TBackendWindow* w, int& width, int& height) {
-    width = Of(w)->width;
-    height = Of(w)->height;
+    width = PixelsOf(Of(w)->width, pixelScale);
+    height = PixelsOf(Of(w)->height, pixelScale);
 }
+
+TPixelScale NullBackend::PixelScale(TBackendWindow*) { return {pixelScale, pixelScale}; }
 
 void NullBackend::SetClientSize(TBackendWindow* w, int width, int height) {
     calls.push_back("SetClientSize " + std::to_string(width) + "x" + std::to_string(height));

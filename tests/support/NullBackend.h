@@ -24,7 +24,7 @@ using namespace vexlor;
 struct NullWindow final : TBackendWindow {
     TWindowRequest request;
     std::string caption;
-    int left = 0, top = 0, width = 0, height = 0;  // the client area
+    int left = 0, top = 0, width = 0, height = 0;  // the client area, in desktop units
     bool shown = false, maximized = false, minimized = false;
     bool current = false;                            // its context is current
     int swaps = 0;
@@ -53,6 +53,8 @@ public:
     // wherever the window asked to be.
     bool placesWindowsItself = false;
     int screenWidth = 1280, screenHeight = 1024;
+    // Drawing pixels per desktop unit of every window: a scaled desktop's.
+    double pixelScale = 1;
     // The part of the screen windows may cover; all zero: the whole screen.
     int workLeft = 0, workTop = 0, workWidth = 0, workHeight = 0;
     // Runs when a box opens (the test may dismiss it there, or later).
@@ -97,6 +99,7 @@ public:
     std::string Caption(TBackendWindow* w) override;
     void ClientPosition(TBackendWindow* w, int& left, int& top) override;
     void ClientSize(TBackendWindow* w, int& width, int& height) override;
+    TPixelScale PixelScale(TBackendWindow* w) override;
     void SetClientSize(TBackendWindow* w, int width, int height) override;
     void PlaceWindow(TBackendWindow* w, int left, int top, int width, int height) override;
     TFrameExtents FrameExtents(TBackendWindow* w) override;
