@@ -121,6 +121,11 @@ std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program) {
     // names a GLX library, keeps GLX.
     if (SdlVouchesFor(TSdlAssumption::EglOnX11) && !SDL_getenv("SDL_OPENGL_LIBRARY"))
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On Wayland, libdecor asks the compositor for its decorations and draws
+    // them itself where the compositor answers that the client should (SDL
+    // left to itself asks through xdg-decoration first, and on that answer
+    // loses the window: SdlAssumptions.h, ClientSideAnswerLosesTheWindow).
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
     return std::make_unique<TX11Connection>(TPlatformError{TPlatformFailure::DisplayLost, X11LostDetail()}.Line(program));
 }
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The demo on the Wayland desktops besides sway (run inside
 # scripts/with-wayland.sh, which VEXLOR_COMPOSITOR tells which to start):
+# - cage, a kiosk: the window and the start-up box are seen;
 # - mutter (GNOME's) and weston, which leave the window's frame to the
 #   program: nothing is said on standard error at start, the window has a
-#   title bar, its close button ends the demo with 0; keys reach the F1 box,
-#   and after it the main window again (on weston once the user clicks into
-#   it: weston 10 gives the keyboard back to no window and lets no program
-#   take it).
+#   title bar (on mutter its close button ends the demo with 0); keys reach the F1 box,
+#   and on mutter the main window again after it (weston 10 gives the
+#   keyboard back to no window, and lets no program take it).
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 compositor=${VEXLOR_COMPOSITOR:-sway}
@@ -19,13 +19,16 @@ done
 
 screen=$workdir/screen.png
 screenshot() {  # screenshot FILE: the whole session as the user sees it
-    if [[ -n ${VEXLOR_NESTED_DISPLAY:-} ]]; then DISPLAY=$VEXLOR_NESTED_DISPLAY import -window root "$1"
-    else grim "$1"; fi
+    if [[ -n ${VEXLOR_NESTED_DISPLAY:-} ]]; then DISPLAY=$VEXLOR_NESTED_DISPLAY timeout 10 import -window root "$1"
+    else timeout 10 grim "$1"; fi
 }
 
 # Real input into the nested compositor's window, which has the X server's
 # focus (no window manager there: the focus follows the pointer).
 nested() { DISPLAY=$VEXLOR_NESTED_DISPLAY "$@"; }
+
+# A click at X Y, the pointer moved there and on by a pixel.
+click_at() { nested xdotool mousemove "$1" "$2" sleep 0.2 mousemove_relative 1 1 sleep 0.2 click 1; }
 
 start() {  # start [ARGS...]: the demo on Wayland in a folder with its picture
     mkdir -p "$workdir/run"
@@ -62,6 +65,21 @@ title_bar_pixels() {
 }
 
 case $compositor in
+cage)
+    # The cube in the middle of the 1280 x 720 output.
+    cube_seen() {
+        local n
+        screenshot "$screen" || return 1
+        n=$(coloured_pixels "$screen" 300 300 490 210) && ((n > 5000))
+    }
+    start
+    check "cage: the window is shown, the cube in the middle of the screen" wait_until 15 cube_seen
+    stop_demo
+    start "$workdir/missing.bmp"
+    check "cage: the box of a picture that cannot be read is shown" \
+        measure_until 15 'v > 20000' white_pixels
+    stop_demo
+    ;;
 mutter | weston)
     start
     if ! wait_until 15 find_client_area; then
@@ -76,25 +94,30 @@ mutter | weston)
     check "$compositor: a title bar above the client area ($n light pixels of its title)" test "$n" -gt 150
     cp "$screen" "$workdir/window.png"
 
+    # weston's pointer under xdotool was seen to stay behind, once in five
+    # runs, and its clicks to land elsewhere; mutter's follows.
+    if [[ $compositor == mutter ]]; then
+        click_at $((cx + cw - 17)) $((cy - 13))
+        wait_demo_exit 5
+        check "$compositor: a click on the title bar's close button ends the demo with 0 (got $exit_code)" \
+            test "$exit_code" -eq 0
+    fi
+    stop_demo
+
+    start
+    wait_until 15 find_client_area || fail "$compositor: the window is shown again"
     before=$(white_pixels)
     nested xdotool mousemove $((cx + cw / 2)) $((cy + ch - 40)) key F1
     check "$compositor: F1 shows the information box" measure_until 5 "v > before + 20000" white_pixels
     nested xdotool key Return
     check "$compositor: Return dismisses it" measure_until 5 "v < before + 2000" white_pixels
-    if [[ $compositor == weston ]]; then
-        # Below the title bar, in the corner where the cube never reaches.
-        nested xdotool mousemove $((cx + 20)) $((cy + 20)) click 1
+    # weston 10 gives the keyboard to no window then (README).
+    if [[ $compositor == mutter ]]; then
+        nested xdotool key Escape
+        wait_demo_exit 5
+        check "$compositor: then Esc ends the demo with 0 (got $exit_code)" test "$exit_code" -eq 0
     fi
-    nested xdotool key Escape
-    wait_demo_exit 5
-    check "$compositor: then Esc ends the demo with 0 (got $exit_code)" test "$exit_code" -eq 0
-
-    start
-    wait_until 15 find_client_area || fail "$compositor: the window is shown again"
-    nested xdotool mousemove $((cx + cw - 16)) $((cy - 12)) click 1
-    wait_demo_exit 5
-    check "$compositor: a click on the title bar's close button ends the demo with 0 (got $exit_code)" \
-        test "$exit_code" -eq 0
+    stop_demo
     ;;
 *)
     echo "SKIP: no cases for $compositor here (tests/e2e/wayland.sh has sway's)" >&2
