@@ -109,6 +109,24 @@ void AskForTheDriversOwnSurfaces() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// The box's size is fixed (its least and its greatest are its own), which is
+// what tiling window managers and compositors read as a window to float at
+// its size, and kiosks as one to show at its size rather than stretched.
+// X11 reads it before the window is shown (told again once the box was shown,
+// it was seen to put the box partly off a screen made smaller). SDL makes the Wayland
+// toplevel only when it shows the window, and drops what it was told before;
+// the compositor takes the toplevel in with its first picture, drawn after
+// that, so there the size is told again once it is shown.
+void FixTheSize(SDL_Window* window, const TBoxLayout& layout) {
+    SDL_SetWindowMinimumSize(window, layout.Width, layout.Height);
+    SDL_SetWindowMaximumSize(window, layout.Width, layout.Height);
+}
+
+bool OnWayland() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "wayland") == 0;
+}
+
 Uint32 Map(const SDL_Surface* s, TRgb c) { return SDL_MapRGB(s->format, c.r, c.g, c.b); }
 
 void Fill(SDL_Surface* s, const TBoxRect& r, TRgb c) {
@@ -217,6 +235,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     box->Paint();
 
     SDL_SetWindowSize(window, box->FLayout.Width, box->FLayout.Height);
+    FixTheSize(window, box->FLayout);
     // The surface first: whatever SDL does to the window for it is done now.
     if (!SDL_GetWindowSurface(window)) {
         error = {TPlatformFailure::BoxWindow, std::string("(no surface: ") + SDL_GetError() + ")"};
@@ -231,6 +250,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     x11::MarkAsDialog(window, owner);
     SDL_ShowWindow(window);
     if (owner) SDL_SetWindowModalFor(window, owner);
+    if (OnWayland()) FixTheSize(window, box->FLayout);
     // The box takes the keyboard at once, so Enter, Space and Esc answer it.
     box->Activate();
     box->Redraw();
