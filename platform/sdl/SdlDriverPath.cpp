@@ -94,19 +94,35 @@ private:
     std::map<const TSdlWindow*, TX11FrameSource> FFrameSource;
 };
 
+std::string WaylandLostDetail() { return "(the Wayland compositor went away)"; }
+
 class TWaylandPath final : public TDriverPath {
 public:
+    explicit TWaylandPath(const std::string& program)
+        : FWatch(TPlatformError{TPlatformFailure::DisplayLost, WaylandLostDetail()}.Line(program)) {}
+
     TVideoDriver Driver() const override { return TVideoDriver::Wayland; }
-    std::string LostDetail() const override { return "(the Wayland compositor went away)"; }
+    std::string LostDetail() const override { return WaylandLostDetail(); }
+
+    void WindowCreated(TSdlWindow& w) override { FWatch.Watch(w.sdl); }
 
     // SDL reports a compositor that went away as a quit event, which would
     // otherwise read as a request to end the program. Where that is not
     // known of the running SDL, the connection is asked after every pump.
+    // Once the loss is found the loop ends the program, and the watch stands
+    // down.
     bool DisplayLost(const SDL_Event* event, SDL_Window* window) override {
         const bool quit = event && event->type == SDL_QUIT;
         const bool ask = SdlVouchesFor(TSdlAssumption::WaylandLossIsAQuit) ? quit : (quit || !event);
-        return ask && WaylandConnectionLost(window);
+        if (!ask || !WaylandConnectionLost(window)) return false;
+        FWatch.StandDown();
+        return true;
     }
+
+    void Closing() override { FWatch.StandDown(); }
+
+private:
+    TWaylandWatch FWatch;
 };
 
 }  // namespace
@@ -129,12 +145,12 @@ std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program) {
     return std::make_unique<TX11Connection>(TPlatformError{TPlatformFailure::DisplayLost, X11LostDetail()}.Line(program));
 }
 
-std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11) {
+std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11, const std::string& program) {
     const char* name = SDL_GetCurrentVideoDriver();
     const std::string_view driver = name ? name : "";
     if (driver == "x11") return std::make_unique<TX11Path>(std::move(x11));
     x11.reset();
-    if (driver == "wayland") return std::make_unique<TWaylandPath>();
+    if (driver == "wayland") return std::make_unique<TWaylandPath>(program);
     return std::make_unique<TDriverPath>();
 }
 

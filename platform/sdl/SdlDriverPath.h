@@ -5,7 +5,8 @@
 // driver. X11's path places windows in one request without SDL's waits,
 // knows a window's place and size and the window manager's frame the moment
 // it is shown, and gets OpenGL through EGL; Wayland's tells a compositor that
-// went away from a request to end the program. Where the running SDL is not
+// went away from a request to end the program, and ends the program itself
+// where the loop does not hear of it. Where the running SDL is not
 // the one these were checked with (SdlAssumptions.h), they fall back to the
 // plain path.
 #pragma once
@@ -65,7 +66,8 @@ public:
 std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program);
 
 // Once SDL's video runs: the path of the driver it picked. X11's keeps the
-// connection; the others let it go.
-std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11);
+// connection; the others let it go. Wayland's watches its connection for the
+// compositor's hang-up (WaylandConnection.h), to say the program's line.
+std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11, const std::string& program);
 
 }  // namespace vexlor
