@@ -43,7 +43,11 @@ endif()
 # render where no other OpenGL driver is installed.
 # The message box opens SDL_ttf and fontconfig by name the first time it is
 # shown, out of dpkg-shlibdeps' sight as well.
-set(VEXLOR_GL_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, libsdl2-ttf-2.0-0, libfontconfig1")
+# On Wayland, SDL's libdecor draws the window's frame where the compositor
+# leaves it to the program (GNOME's, weston) through a plugin it loads
+# itself; without one the window has no title bar.
+set(VEXLOR_GL_DEPENDS
+    "libgl1, libegl1, libgl1-mesa-dri, libsdl2-ttf-2.0-0, libfontconfig1, libdecor-0-plugin-1-cairo | libdecor-0-plugin-1")
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "${VEXLOR_GL_DEPENDS}, fonts-dejavu-core")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "interactive OpenGL viewer of a textured, lit cube
 The Vexlor demo shows a spinning cube with a picture on its faces, lit by

@@ -9,6 +9,10 @@
 // takes its plain path instead: what SDL's documented calls give, slower or
 // less exact, but never wrong.
 //
+// A few entries are faults of the checked SDL that a documented hint steers
+// clear of; such a hint is given on every version, harmless where the fault
+// is gone, and the entry keeps the test that shows the fault.
+//
 // The list makes the enum and the table below, so the two cannot drift apart.
 //   X(identity, what SDL does, file that relies on it, test that checks it)
 #pragma once
@@ -29,6 +33,11 @@
     X(WaylandLossIsAQuit,                                                                                          \
       "on Wayland, a compositor that goes away comes as SDL_QUIT, the window's wl_display failed",                 \
       "SdlDriverPath.cpp", "e2e_display_lost: Wayland cases")                                                      \
+    X(ClientSideAnswerLosesTheWindow,                                                                              \
+      "on Wayland, SDL asks for decorations through xdg-decoration unless libdecor is preferred; a compositor "   \
+      "that answers client-side makes it destroy the window's toplevel to switch to libdecor, and it never "      \
+      "makes another: the window is never seen",                                                                  \
+      "SdlDriverPath.cpp", "e2e_wayland_cage: the window is shown")                                               \
     X(WakeUpsGoToTheNewestWindow,                                                                                  \
       "on X11, SDL wakes its event wait with a message to its newest window over a second connection, which the " \
       "server refuses once that window is closed",                                                                 \

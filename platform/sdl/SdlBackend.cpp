@@ -104,7 +104,7 @@ public:
         auto x11 = PrepareTheVideo(program);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
-        FPath = PathOfTheRunningDriver(std::move(x11));
+        FPath = PathOfTheRunningDriver(std::move(x11), program);
         FRunning = true;
         return {};
     }

@@ -119,6 +119,19 @@ void AskForTheDriversOwnSurfaces() {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// The box's size is fixed (its least and its greatest are its own), which is
+// what tiling window managers and compositors read as a window to float at
+// its size, and kiosks as one to show at its size rather than stretched.
+// X11 reads it before the window is shown (told again once the box was shown,
+// it was seen to put the box partly off a screen made smaller). SDL makes the Wayland
+// toplevel only when it shows the window, and drops what it was told before;
+// the compositor takes the toplevel in with its first picture, drawn after
+// that, so there the size is told again once it is shown.
+void FixTheSize(SDL_Window* window, int width, int height) {
+    SDL_SetWindowMinimumSize(window, width, height);
+    SDL_SetWindowMaximumSize(window, width, height);
+}
+
 Uint32 Map(const SDL_Surface* s, TRgb c) { return SDL_MapRGB(s->format, c.r, c.g, c.b); }
 
 // Drawing pixels per desktop unit of a window made hidden: 1 where SDL is not
@@ -245,6 +258,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     box->Paint();
 
     SDL_SetWindowSize(window, width, height);
+    FixTheSize(window, width, height);
     // The surface first: whatever SDL does to the window for it is done now.
     if (!box->PrepareSurface(error)) return nullptr;
     box->Redraw();
@@ -256,6 +270,7 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     x11::MarkAsDialog(window, owner);
     SDL_ShowWindow(window);
     if (owner) SDL_SetWindowModalFor(window, owner);
+    if (RunningDriver() == TVideoDriver::Wayland) FixTheSize(window, width, height);
     // The box takes the keyboard at once, so Enter, Space and Esc answer it.
     box->Activate();
     box->Redraw();

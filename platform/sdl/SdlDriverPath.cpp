@@ -120,19 +120,35 @@ private:
     std::map<const TSdlWindow*, TX11FrameSource> FFrameSource;
 };
 
+std::string WaylandLostDetail() { return "(the Wayland compositor went away)"; }
+
 class TWaylandPath final : public TDriverPath {
 public:
+    explicit TWaylandPath(const std::string& program)
+        : FWatch(TPlatformError{TPlatformFailure::DisplayLost, WaylandLostDetail()}.Line(program)) {}
+
     TVideoDriver Driver() const override { return TVideoDriver::Wayland; }
-    std::string LostDetail() const override { return "(the Wayland compositor went away)"; }
+    std::string LostDetail() const override { return WaylandLostDetail(); }
+
+    void WindowCreated(TSdlWindow& w) override { FWatch.Watch(w.sdl); }
 
     // SDL reports a compositor that went away as a quit event, which would
     // otherwise read as a request to end the program. Where that is not
     // known of the running SDL, the connection is asked after every pump.
+    // Once the loss is found the loop ends the program, and the watch stands
+    // down.
     bool DisplayLost(const SDL_Event* event, SDL_Window* window) override {
         const bool quit = event && event->type == SDL_QUIT;
         const bool ask = SdlVouchesFor(TSdlAssumption::WaylandLossIsAQuit) ? quit : (quit || !event);
-        return ask && WaylandConnectionLost(window);
+        if (!ask || !WaylandConnectionLost(window)) return false;
+        FWatch.StandDown();
+        return true;
     }
+
+    void Closing() override { FWatch.StandDown(); }
+
+private:
+    TWaylandWatch FWatch;
 };
 
 }  // namespace
@@ -147,14 +163,19 @@ std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program) {
     // names a GLX library, keeps GLX.
     if (SdlVouchesFor(TSdlAssumption::EglOnX11) && !SDL_getenv("SDL_OPENGL_LIBRARY"))
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // On Wayland, libdecor asks the compositor for its decorations and draws
+    // them itself where the compositor answers that the client should (SDL
+    // left to itself asks through xdg-decoration first, and on that answer
+    // loses the window: SdlAssumptions.h, ClientSideAnswerLosesTheWindow).
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
     return std::make_unique<TX11Connection>(
         program, TPlatformError{TPlatformFailure::DisplayLost, X11LostDetail()}.Line(program));
 }
 
-std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11) {
+std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11, const std::string& program) {
     switch (RunningDriver()) {
     case TVideoDriver::X11: return std::make_unique<TX11Path>(std::move(x11));
-    case TVideoDriver::Wayland: return std::make_unique<TWaylandPath>();
+    case TVideoDriver::Wayland: return std::make_unique<TWaylandPath>(program);
     case TVideoDriver::Offscreen:
     case TVideoDriver::Other: return std::make_unique<TDriverPath>();
     }

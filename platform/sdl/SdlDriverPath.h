@@ -7,9 +7,10 @@
 // it is shown, sends every maximise and restore request to the window
 // manager, gets OpenGL through EGL and reads keys in the layout group active
 // at their press; Wayland's tells a compositor that went away from a request
-// to end the program. What relies on SDL beyond its documented API falls
-// back to the plain path where the running SDL is not the one it was checked
-// with (SdlAssumptions.h).
+// to end the program, and ends the program itself where the loop does not
+// hear of it. What relies on SDL beyond its documented API falls back to the
+// plain path where the running SDL is not the one it was checked with
+// (SdlAssumptions.h).
 #pragma once
 
 #include <SDL.h>
@@ -75,7 +76,8 @@ public:
 std::unique_ptr<TX11Connection> PrepareTheVideo(const std::string& program);
 
 // Once SDL's video runs: the path of the driver it picked. X11's keeps the
-// connection; the others let it go.
-std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11);
+// connection; the others let it go. Wayland's watches its connection for the
+// compositor's hang-up (WaylandConnection.h), to say the program's line.
+std::unique_ptr<TDriverPath> PathOfTheRunningDriver(std::unique_ptr<TX11Connection> x11, const std::string& program);
 
 }  // namespace vexlor

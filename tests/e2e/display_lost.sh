@@ -12,7 +12,10 @@
 # Not run inside scripts/with-x.sh: it makes (and ends) a session per try.
 #   display_lost.sh   (VEXLOR, VEXLOR_TEXTURE as for the other scripts;
 #                      VEXLOR_LOST_TRIES, default 10, tries of each running
-#                      case; VEXLOR_EARLY_TRIES, default 100, early ones)
+#                      case; VEXLOR_EARLY_TRIES, default 100, early ones;
+#                      VEXLOR_STUCK_SWAP, the preload of the stuck case, which
+#                      is left out without it; VEXLOR_LOST_MUTTER_TRIES,
+#                      default 0, tries with mutter ended)
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -134,17 +137,31 @@ x11_early() {
 }
 
 # One Wayland try, run by this script inside its own session (below): the
-# compositor is asked to exit under the demo.
+# compositor is asked to exit under the demo (sway), or ended (mutter, with
+# SIGTERM and SIGKILL in turn). In the stuck case the demo is caught in a
+# buffer swap or event pump that never returns from the moment the compositor
+# goes.
 if [[ -n ${VEXLOR_LOST_WAYLAND_TRY:-} ]]; then
-    start_demo
-    wait_until 10 bash -c 'swaymsg -t get_tree | grep -q "\"name\": \"Vexlor, OpenGL "' || exit 3
-    if [[ $VEXLOR_LOST_WAYLAND_TRY == f1 ]]; then
-        sleep 0.3
-        wtype -s 300 -k F1
-        wait_until 10 bash -c 'swaymsg -t get_tree | grep -q "\"name\": \"TVexlor\""' || exit 4
+    if [[ $VEXLOR_LOST_WAYLAND_TRY == stuck ]]; then
+        export LD_PRELOAD=$VEXLOR_STUCK_SWAP VEXLOR_STUCK_AFTER=$workdir/stuck
     fi
-    sleep 0.3
-    swaymsg exit >/dev/null 2>&1
+    start_demo
+    if [[ ${VEXLOR_COMPOSITOR:-sway} == mutter ]]; then
+        # No window list to ask: the demo is up well within that.
+        sleep "1.$((VEXLOR_LOST_TRY % 8))"
+        touch "$workdir/stuck"
+        kill "-$( ((VEXLOR_LOST_TRY % 2)) && echo TERM || echo KILL)" "$VEXLOR_COMPOSITOR_PID"
+    else
+        wait_until 10 bash -c 'swaymsg -t get_tree | grep -q "\"name\": \"Vexlor, OpenGL "' || exit 3
+        if [[ $VEXLOR_LOST_WAYLAND_TRY == f1 ]]; then
+            sleep 0.3
+            wtype -s 300 -k F1
+            wait_until 10 bash -c 'swaymsg -t get_tree | grep -q "\"name\": \"TVexlor\""' || exit 4
+        fi
+        sleep 0.3
+        touch "$workdir/stuck"
+        swaymsg exit >/dev/null 2>&1
+    fi
     wait_demo_exit 3
     cp "$workdir/demo.log" "$VEXLOR_LOST_LOG"
     echo "$exit_code $took" >"$VEXLOR_LOST_RESULT"
@@ -155,24 +172,32 @@ for ((i = 1; i <= tries; i++)); do x11_try "X11, spinning" "$i"; done
 for ((i = 1; i <= tries; i++)); do x11_try "X11, with the F1 box open" "$i" f1; done
 
 # Wayland: a session of its own each try (scripts/with-wayland.sh reports 77
-# where none can start).
-unset DISPLAY
-for what in spinning f1; do
-    for ((i = 1; i <= tries; i++)); do
-        VEXLOR_LOST_WAYLAND_TRY=$what VEXLOR_LOST_LOG=$workdir/demo.log VEXLOR_LOST_RESULT=$workdir/result \
+# where none can start). wayland_tries COMPOSITOR CASE TRIES
+wayland_tries() {
+    local compositor=$1 what=$2 count=$3 i status
+    for ((i = 1; i <= count; i++)); do
+        VEXLOR_COMPOSITOR=$compositor VEXLOR_LOST_WAYLAND_TRY=$what VEXLOR_LOST_TRY=$i \
+            VEXLOR_LOST_LOG=$workdir/demo.log VEXLOR_LOST_RESULT=$workdir/result \
             "$root/scripts/with-wayland.sh" "$0" >"$workdir/wayland.log" 2>&1
         status=$?
         if ((status == 77)); then
-            echo "skipped: Wayland ($(tail -1 "$workdir/wayland.log"))"
-            break 2
+            echo "skipped: Wayland, $compositor ($(tail -1 "$workdir/wayland.log"))"
+            return
         fi
         if ((status != 0)); then
-            fail "Wayland, $what, try $i: the demo did not come up ($status): $(tail -3 "$workdir/wayland.log")"
+            fail "Wayland, $compositor, $what, try $i: the demo did not come up ($status): $(tail -3 "$workdir/wayland.log")"
             continue
         fi
         read -r exit_code took <"$workdir/result"
-        report "Wayland, $what" "$i"
+        report "Wayland, $compositor, $what" "$i"
     done
-done
+}
+unset DISPLAY
+wayland_tries sway spinning "$tries"
+wayland_tries sway f1 "$tries"
+# The demo stuck when sway goes: the watch on the connection ends it.
+[[ -n ${VEXLOR_STUCK_SWAP:-} ]] && wayland_tries sway stuck 3
+# mutter ended under the demo: VEXLOR_LOST_MUTTER_TRIES (none by default).
+wayland_tries mutter spinning "${VEXLOR_LOST_MUTTER_TRIES:-0}"
 
 finish

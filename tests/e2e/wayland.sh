@@ -115,10 +115,24 @@ check "Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code"
 ((failures)) && cat "$workdir/demo.log" >&2
 
 # A picture that cannot be read: its box first, then the window, drawing.
+# The box, which has no owner to float over, floats at its own size in the
+# middle of the 1280 x 1024 output, as libdecor tells sway and as SDL's own
+# frame path does (a user's SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=0); the demo
+# with libdecor goes on.
 start_box_shown() { swaymsg -t get_tree | grep -q '"name": "vexlor"'; }
-(cd "$workdir" && SDL_VIDEODRIVER=wayland exec "$VEXLOR" "$workdir/missing.bmp" >"$workdir/demo.log" 2>&1) &
-demo_pid=$!
-check "a picture that cannot be read: its box is shown" wait_until 15 start_box_shown
+start_box_floats='(floating and n["rect"]["width"] < 600 and n["rect"]["height"] < 300
+    and abs(n["rect"]["x"] + n["rect"]["width"] / 2 - 640) <= 2
+    and abs(n["rect"]["y"] + n["rect"]["height"] / 2 - 512) <= 2)'
+for frames in sdl libdecor; do
+    prefer=$([[ $frames == libdecor ]] && echo 1 || echo 0)
+    (cd "$workdir" && SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=$prefer SDL_VIDEODRIVER=wayland exec "$VEXLOR" \
+        "$workdir/missing.bmp" >"$workdir/demo.log" 2>&1) &
+    demo_pid=$!
+    check "frames by $frames: a picture that cannot be read: its box is shown" wait_until 15 start_box_shown
+    check "frames by $frames: that box floats at its size in the middle of the screen" \
+        wait_until 5 node_is vexlor "$start_box_floats"
+    [[ $frames == sdl ]] && stop_demo
+done
 check "that box has the keyboard" wait_until 5 node_is vexlor 'n["focused"]'
 type_key Return
 check "after the box the window is shown" wait_until 5 window_shown

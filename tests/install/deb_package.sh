@@ -55,9 +55,10 @@ round() {
     done
     report=$(lintian -I --pedantic --tag-display-limit 0 "$dir"/vexlor_*.deb 2>/dev/null || true)
     if grep -E 'hardening' <<<"$report"; then fail "$name: lintian: the demo is not hardened"; fi
-    # SDL opens libGL.so.1 and libEGL.so.1 at run time, which dpkg-shlibdeps cannot see.
-    for lib in libgl1 libegl1; do
-        grep -Eq "(^|, )$lib(,|\$)" <<<"$(dpkg-deb -f "$dir"/vexlor_*.deb Depends)" ||
+    # SDL opens libGL.so.1 and libEGL.so.1 at run time, and libdecor its
+    # plugin, which dpkg-shlibdeps cannot see.
+    for lib in libgl1 libegl1 libdecor-0-plugin-1-cairo; do
+        grep -Eq "(^|, )$lib( |,|\$)" <<<"$(dpkg-deb -f "$dir"/vexlor_*.deb Depends)" ||
             fail "$name: the demo package does not depend on $lib"
     done
 
