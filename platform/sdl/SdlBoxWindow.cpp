@@ -40,8 +40,8 @@ constexpr int kScreenDpi = 96;
 constexpr int kWrapCharacters = 60;  // a comfortable line for reading
 constexpr int kMaxTextWidth = 420;
 constexpr int kScreenEdge = 60;      // kept free either side on a narrow screen
-// The size the window is made with, hidden, to learn its scale from: large
-// enough that the scale's rounding does not show.
+// The size of the hidden window the scale is learnt from: large enough that
+// the scale's rounding does not show.
 constexpr int kScaleProbeUnits = 1000;
 
 struct TRgb {
