@@ -4,16 +4,20 @@
 # its first frame drawn; F1 opens the information box, which takes the
 # keyboard, opens centred on its window, and closes with Enter, after which
 # the window takes keys again; Enter maximises and Enter again restores; Esc
-# ends the demo with 0; a picture that cannot be read gets its box, which
-# takes the keyboard; the desktop ending under the demo ends it with 1 and one
-# line; and on a compositor with output scales, the window at 1, 1.5 and 2.
-#   scripts/desktops.sh [--tries N] [--out DIR] [--list] [DESKTOP...]
+# ends the demo with 0; the window closed by the desktop while the box is
+# open ends it with 0 and nothing on standard error; a picture that cannot be
+# read gets its box, which takes the keyboard; the desktop ending under the
+# demo ends it with 1 and one line; and on a compositor with output scales,
+# the window at 1, 1.5 and 2.
+#   scripts/desktops.sh [--tries N] [--only RUN,...] [--out DIR] [--list] [DESKTOP...]
 # A DESKTOP names a row of the table, or every row it begins (sway: sway and
 # sway+xwayland; mutter: all three of mutter's), or x11 or wayland; without
 # one every desktop runs, one after another. --tries N runs each N times and
-# counts the failures of each check. The table is printed and written as
-# Markdown to DIR/desktops.md (DIR: build/), with each run's screenshots and
-# the demo's standard error in DIR/desktops/.
+# counts the failures of each check. --only runs some of the runs a try is
+# made of: main (the window, the box, maximise, Esc), close, missing, lost,
+# scales. The table is printed and written as Markdown to DIR/desktops.md
+# (DIR: build/), with each run's screenshots and the demo's standard error in
+# DIR/desktops/. The exit code is 1 when a check failed, 0 otherwise.
 #
 # X11 desktops run on an Xvfb of their own. The Wayland compositors run nested
 # in an Xvfb of their own, on their X11 backends, so that their screen can be
@@ -36,15 +40,20 @@ x11_rows=(openbox xfwm4 metacity mutter-x11 kwin-x11 i3 icewm fluxbox)
 wayland_rows=(sway sway+xwayland weston weston+xwayland kwin-wayland kwin-wayland+xwayland
               mutter-wayland mutter-wayland+xwayland cage cage+xwayland)
 all_rows=("${x11_rows[@]}" "${wayland_rows[@]}")
-checks=(window box box_keys box_centre box_enter keys_back maximise restore esc missing lost scale1 scale1.5 scale2)
+checks=(window box box_keys box_centre box_enter keys_back maximise restore esc close missing lost scale1 scale1.5 scale2)
+# The runs a try is made of, and the checks each makes.
+all_runs=(main close missing lost scales)
+declare -A checks_of=(
+    [main]="window box box_keys box_centre box_enter keys_back maximise restore esc" [close]="close"
+    [missing]="missing" [lost]="lost" [scales]="scale1 scale1.5 scale2")
 declare -A heading=(
     [window]="window" [box]="F1 box" [box_keys]="box keys" [box_centre]="box centred"
     [box_enter]="Enter closes" [keys_back]="keys after" [maximise]="maximise" [restore]="restore"
     [esc]="Esc: 0" [missing]="missing picture" [lost]="desktop ends" [scale1]="scale 1"
-    [scale1.5]="scale 1.5" [scale2]="scale 2")
+    [scale1.5]="scale 1.5" [scale2]="scale 2" [close]="closed, box open")
 
 # The Debian packages of a row; those of every row.
-common_packages=(xvfb x11-utils x11-xserver-utils xdotool imagemagick dbus-daemon libglib2.0-bin
+common_packages=(xvfb x11-utils x11-xserver-utils xdotool wmctrl imagemagick dbus-daemon libglib2.0-bin
                  libdecor-0-plugin-1-cairo)
 packages_of() {
     case $1 in
@@ -110,8 +119,9 @@ if [[ ${1:-} == --case ]]; then
 
     # The desktop's processes run with HOME and the XDG folders in the
     # session's own folder, so that nothing they write is left outside it,
-    # and with its mark, by which end_session finds what they leave.
-    sess_env() { env "${sess_env[@]}" "$@"; }
+    # and with its mark, by which end_session finds what they leave. Each is
+    # started with env itself, not through a function, so that the id kept of
+    # it is the program's own, which a signal to it ends.
     as_user=()
     new_session_folder() {
         sess=$(mktemp -d /tmp/vexlor-desktop.XXXXXX)
@@ -139,7 +149,7 @@ if [[ ${1:-} == --case ]]; then
     }
 
     start_bus() {
-        sess_env dbus-daemon --session --nofork --nopidfile --address="unix:path=$sess/bus" \
+        env "${sess_env[@]}" dbus-daemon --session --nofork --nopidfile --address="unix:path=$sess/bus" \
             >"$sess/bus.log" 2>&1 &
         bus_pid=$!
         wait_until 5 test -S "$sess/bus" || return 1
@@ -167,7 +177,7 @@ if [[ ${1:-} == --case ]]; then
         esac
         start_xvfb 1280x1024 || return 1
         case $row in mutter-x11 | kwin-x11 | metacity | xfwm4) start_bus || return 1 ;; esac
-        sess_env DISPLAY="$outer" ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} "${extra[@]}" "${wm[@]}" \
+        env "${sess_env[@]}" DISPLAY="$outer" ${bus:+DBUS_SESSION_BUS_ADDRESS=$bus} "${extra[@]}" "${wm[@]}" \
             >"$sess/desktop.log" 2>&1 &
         comp_pid=$!
         wait_until 20 wm_ready || { echo "the window manager did not claim the screen" >&2; return 1; }
@@ -195,8 +205,8 @@ if [[ ${1:-} == --case ]]; then
                 # The X server is sway's user's; the demo runs as root.
                 [[ -n $xclient && ${#as_user[@]} -gt 0 ]] && echo "exec xhost +si:localuser:root"
             } >"$sess/sway.config"
-            "${as_user[@]}" "$(command -v env)" VEXLOR_DESKTOPS_MARK="$VEXLOR_DESKTOPS_MARK" \
-                "${sess_env[@]}" DISPLAY="$outer" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
+            "${as_user[@]}" "$(command -v env)" "${sess_env[@]}" VEXLOR_DESKTOPS_MARK="$VEXLOR_DESKTOPS_MARK" \
+                DISPLAY="$outer" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
                 sway -c "$sess/sway.config" >"$sess/desktop.log" 2>&1 &
             comp_pid=$!
             ;;
@@ -206,7 +216,7 @@ if [[ ${1:-} == --case ]]; then
                 printf '[shell]\nbackground-color=0xff204060\npanel-position=none\nlocking=false\n'
             } >"$sess/weston.ini"
             w=$(awk -v s="$scale" 'BEGIN {print int(1280 / s)}') h=$(awk -v s="$scale" 'BEGIN {print int(1024 / s)}')
-            sess_env DISPLAY="$outer" weston --config="$sess/weston.ini" --backend=x11-backend.so --use-pixman \
+            env "${sess_env[@]}" DISPLAY="$outer" weston --config="$sess/weston.ini" --backend=x11-backend.so --use-pixman \
                 --width="$w" --height="$h" --scale="$scale" --socket=wayland-1 >"$sess/desktop.log" 2>&1 &
             comp_pid=$!
             ;;
@@ -217,8 +227,12 @@ if [[ ${1:-} == --case ]]; then
             cp "$(command -v kwin_wayland)" "$sess/kwin_wayland"
             w=$(awk -v s="$scale" 'BEGIN {print int(1280 / s + 0.5)}') h=$(awk -v s="$scale" 'BEGIN {print int(1024 / s + 0.5)}')
             local x=()
-            [[ -n $xclient ]] && x=(--xwayland -- sh -c 'env >"$XDG_RUNTIME_DIR/x-env"; exec sleep 100000')
-            sess_env DBUS_SESSION_BUS_ADDRESS="$bus" "$sess/kwin_wayland" --x11-display "$outer" \
+            # The program kwin starts with its X server tells where that is
+            # (kwin splits a command given it at the spaces: a script file).
+            printf '#!/bin/sh\nenv >"$XDG_RUNTIME_DIR/x-env"\nexec sleep 100000\n' >"$sess/x-env.sh"
+            chmod +x "$sess/x-env.sh"
+            [[ -n $xclient ]] && x=(--xwayland -- "$sess/x-env.sh")
+            env "${sess_env[@]}" DBUS_SESSION_BUS_ADDRESS="$bus" "$sess/kwin_wayland" --x11-display "$outer" \
                 --width "$w" --height "$h" --scale "$scale" --socket wayland-1 --no-lockscreen \
                 --no-global-shortcuts "${x[@]}" >"$sess/desktop.log" 2>&1 &
             comp_pid=$!
@@ -232,7 +246,7 @@ if [[ ${1:-} == --case ]]; then
                 >"$sess/config/glib-2.0/settings/keyfile"
             local x=(--no-x11)
             [[ -n $xclient ]] && x=()
-            sess_env DISPLAY="$outer" DBUS_SESSION_BUS_ADDRESS="$bus" MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024 \
+            env "${sess_env[@]}" DISPLAY="$outer" DBUS_SESSION_BUS_ADDRESS="$bus" MUTTER_DEBUG_DUMMY_MODE_SPECS=1280x1024 \
                 MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" mutter --nested --wayland "${x[@]}" \
                 --wayland-display wayland-1 >"$sess/desktop.log" 2>&1 &
             comp_pid=$!
@@ -242,8 +256,8 @@ if [[ ${1:-} == --case ]]; then
             local helper="echo \"\$DISPLAY\" >$sess/run/x-display; "
             [[ ${#as_user[@]} -gt 0 ]] && helper+="xhost +si:localuser:root >/dev/null; "
             helper+="exec sleep 100000"
-            "${as_user[@]}" "$(command -v env)" VEXLOR_DESKTOPS_MARK="$VEXLOR_DESKTOPS_MARK" \
-                "${sess_env[@]}" DISPLAY="$outer" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
+            "${as_user[@]}" "$(command -v env)" "${sess_env[@]}" VEXLOR_DESKTOPS_MARK="$VEXLOR_DESKTOPS_MARK" \
+                DISPLAY="$outer" WLR_BACKENDS=x11 WLR_X11_OUTPUTS=1 WLR_RENDERER=pixman \
                 cage -- sh -c "$helper" >"$sess/desktop.log" 2>&1 &
             comp_pid=$!
             ;;
@@ -450,7 +464,9 @@ EOF
     # client areas, as the frames are not told apart from the background.
     frame_of() {  # frame_of TITLE-REGEX
         local id n
-        case $tell in
+        # sway's X server is not told the frames sway draws around X11
+        # windows (no _NET_FRAME_EXTENTS): its tree has them.
+        case $([[ $compositor == sway ]] && echo sway || echo "$tell") in
         x11) id=$(DISPLAY=$xdisp XAUTHORITY=${xauth:-} find_window "$1") || return 1; scaled "$(xon frame_geometry "$id")" ;;
         sway) n=$(sway_node "$1") || return 1; read -r -a f <<<"$n"; scaled "${f[*]:0:4}" ;;
         kwin) n=$(kwin_window "$1") || return 1; read -r -a f <<<"$n"; scaled "${f[*]:0:4}" ;;
@@ -623,7 +639,9 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
         box_keys_by_enter=
 
         # Keys reach the window again after the box, without a click.
-        if passed box_enter; then
+        if [[ $compositor == weston ]]; then
+            result keys_back na "weston 10 gives the keyboard to no window after a box, and has no activation protocol"
+        elif passed box_enter; then
             if keys_reach_main; then result keys_back pass "N shows and hides the room, no click needed"
             else
                 screen "$dir/keys-after-box.png"
@@ -683,6 +701,57 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
         wait_demo_exit 5
         if ((exit_code == 0)); then result esc pass "exit code 0 after $((took / 10)).$((took % 10)) s"
         else result esc fail "exit code $exit_code ($(short_log "$log"))"; fi
+    }
+
+    # The desktop closes the main window while its F1 box is open (the window
+    # manager's close, as its title bar's button sends it): the demo ends
+    # with 0 and says nothing. The moment after the box appears differs from
+    # try to try.
+    close_run() {
+        local log=$dir/close.log id how
+        # wmctrl's request where the window manager takes it, else sway's own.
+        if [[ $tell == x11 ]] && xon xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_CLOSE_WINDOW'; then
+            how=wmctrl
+        elif [[ $compositor == sway ]]; then
+            how=swaymsg
+        elif [[ $tell == x11 ]]; then
+            result close na "the window manager takes no close request (_NET_CLOSE_WINDOW)"
+            return
+        else
+            result close na "not tried: the compositor takes no close request from outside"
+            return
+        fi
+        run_demo "$log"
+        if ! wait_until 20 drawn textured; then
+            result close skip "no window"
+            stop_demo
+            return
+        fi
+        sleep 0.5
+        click_main
+        press F1
+        if ! wait_until 5 box_shown '^TVexlor$'; then
+            result close skip "no box"
+            stop_demo
+            return
+        fi
+        sleep "0.$((${VEXLOR_DESKTOPS_TRY:-1} % 10))"
+        if [[ $how == wmctrl ]]; then
+            id=$(DISPLAY=$xdisp XAUTHORITY=${xauth:-} find_window '^Vexlor, OpenGL ')
+            xon wmctrl -i -c "$id"
+            what="wmctrl -c"
+        else
+            swaymsg '[title="^Vexlor, OpenGL "] kill' >/dev/null
+            what="swaymsg kill"
+        fi
+        wait_demo_exit 5
+        if ((exit_code == 0)) && [[ ! -s $log ]]; then
+            result close pass "$what: exit code 0 after $((took / 10)).$((took % 10)) s, nothing on standard error"
+        elif ((exit_code == 124)); then
+            result close fail "$what: the demo did not end within 5 s ($(short_log "$log"))"
+        else
+            result close fail "$what: exit code $exit_code, $(stderr_lines "$log") lines: $(short_log "$log")"
+        fi
     }
 
     # A picture that cannot be read: its box first, with the keyboard.
@@ -795,9 +864,11 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
                 result "$key" na "shown, but Xwayland enlarges it: a ${dw}x$dh drawable on ${w}x$h pixels"
             fi
         else
-            # The largest buffer the demo made, from its protocol log.
+            # The last buffer of a window's size the demo made (not the
+            # pointer's, nor those made at the resource's size before the
+            # compositor told the window its own), from its protocol log.
             best=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$log" |
-                awk -F', ' '{if ($3 * $4 > m) {m = $3 * $4; b = $3 "x" $4}} END {print b}')
+                awk -F', ' '$3 * $4 >= 40000 {b = $3 "x" $4} END {print b}')
             dw=${best%x*} dh=${best#*x}
             if [[ -z $best ]]; then
                 result "$key" pass "shown (${w}x$h pixels); its buffers are not in the protocol log"
@@ -821,16 +892,24 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
         esac
     }
 
+    wanted_run() { [[ ,${VEXLOR_DESKTOPS_RUNS:-main,close,missing,lost,scales}, == *,$1,* ]]; }
     echo "== $row"
-    if ! start_session 1 2>"$dir/session.err"; then
-        why=$(tail -1 "$dir/session.err")
-        for c in "${checks[@]}"; do result "$c" fail "no session: $why"; done
-        exit 0
+    if wanted_run main || wanted_run close || wanted_run missing || wanted_run lost; then
+        if ! start_session 1 2>"$dir/session.err"; then
+            why=$(tail -1 "$dir/session.err")
+            for r in main close missing lost; do
+                wanted_run "$r" || continue
+                for c in ${checks_of[$r]}; do result "$c" fail "no session: $why"; done
+            done
+            exit 0
+        fi
+        wanted_run main && main_run
+        wanted_run close && close_run
+        wanted_run missing && missing_run
+        wanted_run lost && lost_run
+        end_session
     fi
-    main_run
-    missing_run
-    lost_run
-    end_session
+    wanted_run scales || exit 0
     for s in 1 1.5 2; do
         why=$(scale_reason "$s")
         if [[ -n $why ]]; then result "scale$s" na "$why"; continue; fi
@@ -851,11 +930,13 @@ fi
 # ============================================================================
 
 
-tries=1 out=$root/build wanted=()
+tries=1 out=$root/build wanted=() only=$(IFS=,; echo "${all_runs[*]}")
 while (($#)); do
     case $1 in
     --tries) tries=${2:?--tries N}; shift 2 ;;
     --tries=*) tries=${1#*=}; shift ;;
+    --only) only=${2:?--only RUN,...}; shift 2 ;;
+    --only=*) only=${1#*=}; shift ;;
     --out) out=${2:?--out DIR}; shift 2 ;;
     --out=*) out=${1#*=}; shift ;;
     --list) printf '%s\n' "${all_rows[@]}"; exit 0 ;;
@@ -865,6 +946,16 @@ while (($#)); do
     esac
 done
 [[ $tries =~ ^[1-9][0-9]*$ ]] || { echo "desktops.sh: --tries takes a whole number above 0" >&2; exit 2; }
+# The checks of the runs asked for: the table's columns.
+columns=()
+IFS=, read -r -a only_runs <<<"$only"
+((${#only_runs[@]})) || { echo "desktops.sh: --only names no run (${all_runs[*]})" >&2; exit 2; }
+for r in "${only_runs[@]}"; do
+    [[ -n ${checks_of[$r]:-} ]] || { echo "desktops.sh: no run '$r' (--only takes ${all_runs[*]})" >&2; exit 2; }
+done
+for c in "${checks[@]}"; do
+    for r in "${only_runs[@]}"; do [[ " ${checks_of[$r]} " == *" $c "* ]] && columns+=("$c"); done
+done
 
 rows=()
 if ((${#wanted[@]} == 0)); then rows=("${all_rows[@]}")
@@ -939,7 +1030,7 @@ for r in "${rows[@]}"; do
     for p in $(packages_of "$r"); do installed "$p" || lacking+=("$p"); done
     if ((${#lacking[@]})); then
         mkdir -p "$runs/$r/try-1"
-        for c in "${checks[@]}"; do printf '%s\tna\tnot installed (%s)\n' "$c" "${lacking[*]}"; done \
+        for c in "${columns[@]}"; do printf '%s\tna\tnot installed (%s)\n' "$c" "${lacking[*]}"; done \
             >"$runs/$r/try-1/results"
         echo "== $r: not installed (${lacking[*]})"
         continue
@@ -947,7 +1038,8 @@ for r in "${rows[@]}"; do
     for ((t = 1; t <= tries; t++)); do
         mark=$r-$t-$$-$RANDOM
         # At most 6 minutes a try, in a process group of its own.
-        VEXLOR_DESKTOPS_MARK=$mark setsid timeout -k 10 360 "$self" --case "$r" "$runs/$r/try-$t" &
+        VEXLOR_DESKTOPS_MARK=$mark VEXLOR_DESKTOPS_RUNS=$only VEXLOR_DESKTOPS_TRY=$t \
+            setsid timeout -k 10 360 "$self" --case "$r" "$runs/$r/try-$t" &
         case_pid=$!
         wait "$case_pid"
         status=$?
@@ -979,11 +1071,11 @@ cell() {  # cell ROW CHECK
 
 md=$out/desktops.md
 {
-    echo "| desktop | $(for c in "${checks[@]}"; do printf '%s | ' "${heading[$c]}"; done)"
-    echo "|---|$(for _ in "${checks[@]}"; do printf -- '---|'; done)"
+    echo "| desktop |$(for c in "${columns[@]}"; do printf ' %s |' "${heading[$c]}"; done)"
+    echo "|---|$(for _ in "${columns[@]}"; do printf -- '---|'; done)"
     for r in "${rows[@]}"; do
         printf '| %s |' "$r"
-        for c in "${checks[@]}"; do printf ' %s |' "$(cell "$r" "$c")"; done
+        for c in "${columns[@]}"; do printf ' %s |' "$(cell "$r" "$c")"; done
         echo
     done
     echo
@@ -1008,3 +1100,4 @@ grep '^| ' "$md" | grep -v '^|---' | sed 's/^| //; s/ |$//; s/ | /\t/g' | column
 sed -n '/^[0-9]* try/,$p' "$md"
 echo
 echo "Written to $md; screenshots and the demo's standard error of each run in $runs/."
+[[ -z $any ]]  # 1 when any check failed
