@@ -2,6 +2,8 @@
 # Runs a command inside a fresh virtual X session: Xvfb with the openbox window
 # manager, so windows get real frames, focus and maximise commands.
 #   scripts/with-x.sh COMMAND [ARGS...]
+# VEXLOR_WM=i3 starts the i3 tiling window manager instead, with no bar and
+# no key bindings of its own, so every key reaches the windows.
 # The command sees DISPLAY, and WM_PID, the window manager's process (a test
 # may stop it to hold back its answers); the session ends with the command and
 # its exit code is kept.
@@ -24,7 +26,14 @@ x_pid=$!
 read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+case ${VEXLOR_WM:-openbox} in
+openbox) openbox --sm-disable >"$tmp/wm.log" 2>&1 & ;;
+i3)
+    printf 'font pango:DejaVu Sans 10\n' >"$tmp/i3.config"
+    i3 -c "$tmp/i3.config" >"$tmp/wm.log" 2>&1 &
+    ;;
+*) echo "VEXLOR_WM: openbox or i3, not '$VEXLOR_WM'" >&2; exit 2 ;;
+esac
 wm_pid=$!
 export WM_PID=$wm_pid
 # The window manager is ready once it has claimed the screen.
