@@ -12,7 +12,8 @@
 #   scripts/desktops.sh [--tries N] [--only RUN,...] [--out DIR] [--list] [DESKTOP...]
 # A DESKTOP names a row of the table, or every row it begins (sway: sway and
 # sway+xwayland; mutter: all three of mutter's), or x11 or wayland; without
-# one every desktop runs, one after another. --tries N runs each N times and
+# one every desktop runs, one after another. --list names the desktops that
+# would run, and runs none. --tries N runs each N times and
 # counts the failures of each check. --only runs some of the runs a try is
 # made of: main (the window, the box, maximise, Esc), close, missing, lost,
 # scales. The table is printed and written as Markdown to DIR/desktops.md
@@ -53,7 +54,7 @@ declare -A heading=(
     [scale1.5]="scale 1.5" [scale2]="scale 2" [close]="closed, box open")
 
 # The Debian packages of a row; those of every row.
-common_packages=(xvfb x11-utils x11-xserver-utils xdotool wmctrl imagemagick dbus-daemon libglib2.0-bin
+common_packages=(xvfb x11-utils x11-xserver-utils xdotool wmctrl imagemagick dbus-daemon
                  libdecor-0-plugin-1-cairo)
 packages_of() {
     case $1 in
@@ -67,7 +68,7 @@ packages_of() {
     fluxbox) echo fluxbox ;;
     sway*) echo sway xwayland ;;
     weston*) echo weston xwayland ;;
-    kwin-wayland*) echo kwin-wayland kwin-style-breeze xwayland ;;
+    kwin-wayland*) echo kwin-wayland kwin-style-breeze xwayland libglib2.0-bin ;;
     mutter-wayland*) echo mutter xwayland ;;
     cage*) echo cage xwayland ;;
     esac
@@ -398,16 +399,20 @@ else:
 
     # KWin's windows, by a script of the test's own: a line a window,
     # "caption|x,y,w,h (frame)|active".
-    kwin_query=0
+    # (A tag of its own for each query, as each is asked from a subshell that
+    # keeps no count, and the log keeps every earlier answer.)
     kwin_windows() {
-        local tag="VXQ$$-$((++kwin_query))" script=$sess/query.js
-        cat >"$script" <<EOF
-var ws = workspace.clientList();
+        kwin_script 'var ws = workspace.clientList();
 for (var i = 0; i < ws.length; i++) {
     var w = ws[i], f = w.frameGeometry;
-    print("$tag|" + w.caption + "|" + f.x + "," + f.y + "," + f.width + "," + f.height + "|" + (w === workspace.activeClient));
-}
-EOF
+    print(TAG + w.caption + "|" + f.x + "," + f.y + "," + f.width + "," + f.height + "|" + (w === workspace.activeClient));
+}'
+    }
+    # kwin_script JS: runs the script in KWin; what it prints after TAG is
+    # its output.
+    kwin_script() {
+        local tag="VXQ$(date +%s%N)$RANDOM" script=$sess/query.js
+        printf 'var TAG = "%s|";\n%s\n' "$tag" "$1" >"$script"
         local call=(gdbus call --session --dest org.kde.KWin --object-path /Scripting --method)
         DBUS_SESSION_BUS_ADDRESS=$bus "${call[@]}" org.kde.kwin.Scripting.loadScript "$script" "$tag" >/dev/null 2>&1 || return 1
         DBUS_SESSION_BUS_ADDRESS=$bus "${call[@]}" org.kde.kwin.Scripting.start >/dev/null 2>&1
@@ -576,6 +581,16 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
     }
     centre_of() { local x y w h; read -r x y w h <<<"$1"; echo "$((x + w / 2)) $((y + h / 2))"; }
     stderr_lines() { grep -c '' "$1"; }
+    # state: whether the demo still runs, or how it ended (not in a subshell:
+    # it waits for the demo).
+    demo_state() {
+        local c
+        if kill -0 "$demo_pid" 2>/dev/null; then state="the demo runs"; return; fi
+        wait "$demo_pid"
+        c=$?
+        demo_pid=
+        if ((c > 128)); then state="the demo crashed (signal $((c - 128)))"; else state="the demo ended with $c"; fi
+    }
     first_line() { head -c 200 "$1" | head -1; }
     short_log() { head -c 300 "$1" | tr '\n' '|'; }
 
@@ -587,7 +602,8 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
         run_demo "$log"
         if ! wait_until 20 drawn textured; then
             screen "$dir/window.png"
-            result window fail "no window with the cube within 20 s ($(short_log "$log"))"
+            demo_state
+            result window fail "no window with the cube within 20 s, $state ($(short_log "$log"))"
             for c in box box_keys box_centre box_enter keys_back maximise restore esc; do result "$c" skip "no window"; done
             return
         fi
@@ -640,7 +656,7 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
 
         # Keys reach the window again after the box, without a click.
         if [[ $compositor == weston ]]; then
-            result keys_back na "weston 10 gives the keyboard to no window after a box, and has no activation protocol"
+            result keys_back na "weston 10 gives it to no window: after a box, and it has no activation protocol to take it back"
         elif passed box_enter; then
             if keys_reach_main; then result keys_back pass "N shows and hides the room, no click needed"
             else
@@ -661,7 +677,7 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
             press Return
             sleep 1
             if kill -0 "$demo_pid" 2>/dev/null && drawn textured; then
-                result maximise na "a tiler does not maximise (the window fills its tile)"
+                result maximise na "a tiler does not maximise: the window fills its tile"
                 result restore na "a tiler does not maximise"
             else
                 result maximise fail "Enter under a tiler: the window is gone ($(short_log "$log"))"
@@ -669,8 +685,8 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
             fi
             ;;
         cage | cage+xwayland)
-            result maximise na "a kiosk shows the window at the output's size"
-            result restore na "a kiosk shows the window at the output's size"
+            result maximise na "a kiosk does not maximise: the window fills the output"
+            result restore na "a kiosk does not maximise"
             ;;
         *)
             press Return
@@ -714,8 +730,10 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
             how=wmctrl
         elif [[ $compositor == sway ]]; then
             how=swaymsg
+        elif [[ $tell == kwin ]]; then
+            how=kwin
         elif [[ $tell == x11 ]]; then
-            result close na "the window manager takes no close request (_NET_CLOSE_WINDOW)"
+            result close na "the window manager takes no close request: no _NET_CLOSE_WINDOW"
             return
         else
             result close na "not tried: the compositor takes no close request from outside"
@@ -740,6 +758,10 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
             id=$(DISPLAY=$xdisp XAUTHORITY=${xauth:-} find_window '^Vexlor, OpenGL ')
             xon wmctrl -i -c "$id"
             what="wmctrl -c"
+        elif [[ $how == kwin ]]; then
+            kwin_script 'var ws = workspace.clientList();
+for (var i = 0; i < ws.length; i++) if (/^Vexlor, OpenGL /.test(ws[i].caption)) ws[i].closeWindow();' >/dev/null
+            what="KWin's close"
         else
             swaymsg '[title="^Vexlor, OpenGL "] kill' >/dev/null
             what="swaymsg kill"
@@ -760,7 +782,8 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
         run_demo "$log" "$workdir/missing.bmp"
         if ! wait_until 20 box_shown '^vexlor$'; then
             screen "$dir/missing.png"
-            result missing fail "no box within 20 s ($(short_log "$log"))"
+            demo_state
+            result missing fail "no box within 20 s, $state ($(short_log "$log"))"
             stop_demo
             return
         fi
@@ -781,7 +804,8 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
         fi
         if ! wait_until 10 drawn grey; then
             screen "$dir/missing-window.png"
-            result missing fail "Enter closed the box; then no window with the cube"
+            demo_state
+            result missing fail "Enter closed the box; then no window with the cube within 10 s, $state"
             stop_demo
             return
         fi
@@ -839,46 +863,70 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
     }
 
     # At a scale of the compositor's: the window appears, and its drawable
-    # has the pixels it covers on the screen (not fewer, shown enlarged).
+    # has the output's pixels: the size the compositor gives the window, in
+    # its units, times the scale (not that size, shown enlarged). A Wayland
+    # client's sizes are read from its protocol log (the nested compositors
+    # show their output at its size in units, so their screen cannot tell);
+    # an X11 client's from its X server.
     scale_run() {  # scale_run SCALE (in a session at that scale)
-        local s=$1 key=scale$1 log=$dir/scale-$1.log area x y w h id dw dh best
-        protocol_log=
-        [[ -z $xclient ]] && protocol_log=1
-        run_demo "$log"
-        protocol_log=
-        if ! wait_until 20 drawn textured; then
+        local s=$1 key=scale$1 log=$dir/scale-$1.log id dw dh
+        if [[ -n $xclient || $family == x11 ]]; then
+            run_demo "$log"
+            if ! id=$(DISPLAY=$xdisp XAUTHORITY=${xauth:-} wait_window '^Vexlor, OpenGL '); then
+                screen "$dir/scale-$s.png"
+                result "$key" fail "no window within 20 s ($(short_log "$log"))"
+                return
+            fi
+            sleep 1.5
             screen "$dir/scale-$s.png"
-            result "$key" fail "no window with the cube within 20 s ($(grep -v '^\[' "$log" | head -c 200 | tr '\n' '|'))"
+            read -r _ _ dw dh <<<"$(xon client_geometry "$id")"
+            if [[ $s == 1 ]]; then
+                result "$key" pass "a ${dw}x$dh drawable, shown at its own pixels"
+            else
+                result "$key" na "Xwayland enlarges X11 windows: a ${dw}x$dh drawable shown at $s times its size (SDL 2.26 scales nothing on X11)"
+            fi
+            stop_demo
             return
         fi
-        sleep 1.5
-        screen "$dir/scale-$s.png"
-        area=$(main_area)
-        read -r x y w h <<<"$area"
-        if [[ -n $xclient || $family == x11 ]]; then
-            id=$(DISPLAY=$xdisp XAUTHORITY=${xauth:-} find_window '^Vexlor, OpenGL ')
-            read -r _ _ dw dh <<<"$(xon client_geometry "$id")"
-            if ((dw >= w - 1 && dh >= h - 1)); then
-                result "$key" pass "drawable ${dw}x$dh for ${w}x$h pixels on the screen"
+        protocol_log=1
+        run_demo "$log"
+        protocol_log=
+        if ! wait_until 20 full_drawable "$log" "$s"; then
+            screen "$dir/scale-$s.png"
+            if [[ -z $units ]]; then
+                result "$key" fail "no window within 20 s ($(grep -v '^\[' "$log" | head -c 200 | tr '\n' '|'))"
             else
-                result "$key" na "shown, but Xwayland enlarges it: a ${dw}x$dh drawable on ${w}x$h pixels"
+                result "$key" fail "the window is ${units/ /x} units, its largest buffers ${buffers:-none}: shown enlarged"
             fi
-        else
-            # The last buffer of a window's size the demo made (not the
-            # pointer's, nor those made at the resource's size before the
-            # compositor told the window its own), from its protocol log.
-            best=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$log" |
-                awk -F', ' '$3 * $4 >= 40000 {b = $3 "x" $4} END {print b}')
-            dw=${best%x*} dh=${best#*x}
-            if [[ -z $best ]]; then
-                result "$key" pass "shown (${w}x$h pixels); its buffers are not in the protocol log"
-            elif ((dw >= w - 1 && dh >= h - 1)); then
-                result "$key" pass "drawable $best for ${w}x$h pixels on the screen"
-            else
-                result "$key" fail "drawable $best for ${w}x$h pixels on the screen: shown enlarged"
-            fi
+            stop_demo
+            return
         fi
+        sleep 1
+        screen "$dir/scale-$s.png"
+        result "$key" pass "a ${drawable} drawable for ${units/ /x} units at scale $s"
         stop_demo
+    }
+    # full_drawable LOG SCALE: the window's size (units: "w h", the last the
+    # compositor gave it), and a buffer of the demo's as wide as that times
+    # the scale and as high (less at most 50 units of a title bar drawn by
+    # the program) (drawable); buffers, the widest ones made.
+    full_drawable() {
+        local ew lo hi
+        units=$(grep -o 'xdg_toplevel@[0-9]*\.configure([1-9][0-9]*, [1-9][0-9]*' "$1" | tail -1 |
+            sed 's/.*(//; s/,//')
+        # A compositor that leaves the size to the program (weston): the
+        # one the program gives its window.
+        [[ -n $units ]] || units=$(grep -o 'xdg_surface@[0-9]*\.set_window_geometry(-\?[0-9]*, -\?[0-9]*, [1-9][0-9]*, [1-9][0-9]*' "$1" |
+            tail -1 | sed 's/.*(//; s/,//g' | awk '{print $3, $4}')
+        buffers=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" |
+            awk -F', ' '{print $3 "x" $4}' | sort -t x -k 1,1nr -u | head -3 | tr '\n' ' ')
+        [[ -n $units ]] || return 1
+        read -r w h <<<"$units"
+        ew=$(px "$w") lo=$(px $((h - 50))) hi=$(px "$h")
+        drawable=$(grep -o 'create_buffer(new id wl_buffer@[0-9]*, [0-9]*, [0-9]*, [0-9]*' "$1" |
+            awk -F', ' -v ew="$ew" -v lo="$lo" -v hi="$hi" '
+                $3 >= ew - 1 && $3 <= ew + 1 && $4 >= lo - 1 && $4 <= hi + 1 {b = $3 "x" $4} END {print b}')
+        [[ -n $drawable ]]
     }
 
     # What each desktop offers for scales: "" (none), or the reason a scale
@@ -930,7 +978,7 @@ fi
 # ============================================================================
 
 
-tries=1 out=$root/build wanted=() only=$(IFS=,; echo "${all_runs[*]}")
+tries=1 out=$root/build wanted=() list= only=$(IFS=,; echo "${all_runs[*]}")
 while (($#)); do
     case $1 in
     --tries) tries=${2:?--tries N}; shift 2 ;;
@@ -939,7 +987,7 @@ while (($#)); do
     --only=*) only=${1#*=}; shift ;;
     --out) out=${2:?--out DIR}; shift 2 ;;
     --out=*) out=${1#*=}; shift ;;
-    --list) printf '%s\n' "${all_rows[@]}"; exit 0 ;;
+    --list) list=1; shift ;;
     -h | --help) sed -n '2,/^set -uo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     -*) echo "desktops.sh: unknown option $1" >&2; exit 2 ;;
     *) wanted+=("$1"); shift ;;
@@ -972,6 +1020,11 @@ else
         done
         [[ -n $found ]] || { echo "desktops.sh: no desktop '$w' (desktops.sh --list names them)" >&2; exit 2; }
     done
+fi
+
+if [[ -n $list ]]; then
+    printf '%s\n' "${rows[@]}"
+    exit 0
 fi
 
 # ---- packages ----------------------------------------------------------------------
@@ -1053,9 +1106,10 @@ done
 
 # ---- the table ---------------------------------------------------------------------
 
-# A cell from the tries' lines of that check: ✓ when each passed, ✗ (and how
-# many of how many failed) when any failed, the reason when the desktop cannot
-# do it, – when it was not reached.
+# A cell from the tries' lines of that check: ✓ when each passed (with the
+# count when there were more tries than one), ✗ and how many of how many
+# failed when any failed, the reason when the desktop cannot do it, – when it
+# was not reached.
 cell() {  # cell ROW CHECK
     local lines pass fail na skip n
     lines=$(cat "$runs/$1"/try-*/results 2>/dev/null | awk -F'\t' -v c="$2" '$1 == c')
@@ -1064,7 +1118,8 @@ cell() {  # cell ROW CHECK
     na=$(grep -c $'\tna\t' <<<"$lines") skip=$(grep -c $'\tskip\t' <<<"$lines")
     if ((fail)); then ((n > 1)) && echo "✗ $fail/$n" || echo "✗"
     elif ((na && !pass)); then awk -F'\t' 'NR == 1 {print $3}' <<<"$(grep $'\tna\t' <<<"$lines")" | sed 's/:.*//'
-    elif ((pass)); then ((skip)) && echo "✓ (– $skip/$n)" || echo "✓"
+    elif ((pass)); then
+        if ((skip)); then echo "✓ (– $skip/$n)"; elif ((n > 1)); then echo "✓ $pass/$n"; else echo "✓"; fi
     elif ((skip)); then echo "–"
     else echo "?"; fi
 }
