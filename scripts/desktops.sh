@@ -13,10 +13,9 @@
 # A DESKTOP names a row of the table, or every row it begins (sway: sway and
 # sway+xwayland; mutter: all three of mutter's), or x11 or wayland; without
 # one every desktop runs, one after another. --list names the desktops that
-# would run, and runs none. --tries N runs each N times and
-# counts the failures of each check. --only runs some of the runs a try is
-# made of: main (the window, the box, maximise, Esc), close, missing, lost,
-# scales. The table is printed and written as Markdown to DIR/desktops.md
+# would run, and runs none. --tries N runs each N times and counts the
+# failures of each check. --only runs some of the runs a try is made of: main
+# (the window, the box, maximise, Esc), close, missing, lost, scales. The table is printed and written as Markdown to DIR/desktops.md
 # (DIR: build/), with each run's screenshots and the demo's standard error in
 # DIR/desktops/. The exit code is 1 when a check failed, 0 otherwise.
 #
