@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs a command inside a fresh virtual X session: Xvfb with the openbox window
-# manager (VEXLOR_WM=icewm: icewm, with its task bar), so windows get real
-# frames, focus and maximise commands.
+# manager, so windows get real frames, focus and maximise commands.
 #   scripts/with-x.sh COMMAND [ARGS...]
+# VEXLOR_WM picks another window manager: icewm, with its task bar, or i3, the
+# tiling one, with no bar and no key bindings of its own, so every key reaches
+# the windows.
 # The command sees DISPLAY, and WM_PID, the window manager's process (a test
 # may stop it to hold back its answers); the session ends with the command and
 # its exit code is kept.
@@ -11,8 +13,8 @@ set -euo pipefail
 geometry=${VEXLOR_SCREEN:-1280x1024x24}
 wm=${VEXLOR_WM:-openbox}
 case $wm in
-openbox | icewm) ;;
-*) echo "VEXLOR_WM: openbox or icewm, not '$wm'" >&2; exit 2 ;;
+openbox | icewm | i3) ;;
+*) echo "VEXLOR_WM: openbox, icewm or i3, not '$wm'" >&2; exit 2 ;;
 esac
 command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed (scripts/deps.sh test installs it)" >&2; exit 77; }
 tmp=$(mktemp -d)
@@ -34,6 +36,10 @@ export DISPLAY=":$display"
 case $wm in
 openbox) openbox --sm-disable >"$tmp/wm.log" 2>&1 & ;;
 icewm) icewm >"$tmp/wm.log" 2>&1 & ;;
+i3)
+    printf 'font pango:DejaVu Sans 10\n' >"$tmp/i3.config"
+    i3 -c "$tmp/i3.config" >"$tmp/wm.log" 2>&1 &
+    ;;
 esac
 wm_pid=$!
 export WM_PID=$wm_pid

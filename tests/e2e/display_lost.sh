@@ -145,8 +145,20 @@ if [[ -n ${VEXLOR_LOST_WAYLAND_TRY:-} ]]; then
     if [[ $VEXLOR_LOST_WAYLAND_TRY == stuck ]]; then
         export LD_PRELOAD=$VEXLOR_STUCK_SWAP VEXLOR_STUCK_AFTER=$workdir/stuck
     fi
-    start_demo
-    if [[ ${VEXLOR_COMPOSITOR:-sway} == mutter ]]; then
+    [[ $VEXLOR_LOST_WAYLAND_TRY == xwayland ]] || start_demo
+    if [[ $VEXLOR_LOST_WAYLAND_TRY == xwayland ]]; then
+        # The demo as an X11 client of sway's X server, which sway starts for
+        # the first such client and lets its own user in alone: a program
+        # started by sway says where it is and lets this one in.
+        swaymsg exec "sh -c 'echo \$DISPLAY >$XDG_RUNTIME_DIR/x-display; xhost +si:localuser:$(id -un)'" >/dev/null
+        wait_until 10 test -s "$XDG_RUNTIME_DIR/x-display" || exit 3
+        export DISPLAY=$(cat "$XDG_RUNTIME_DIR/x-display")
+        wait_until 10 xprop -root >/dev/null 2>&1 || exit 3
+        SDL_VIDEODRIVER=x11 start_demo
+        wait_window '^Vexlor, OpenGL ' >/dev/null || exit 3
+        sleep "0.$((2 + VEXLOR_LOST_TRY % 8))"
+        swaymsg exit >/dev/null 2>&1
+    elif [[ ${VEXLOR_COMPOSITOR:-sway} == mutter ]]; then
         # No window list to ask: the demo is up well within that.
         sleep "1.$((VEXLOR_LOST_TRY % 8))"
         touch "$workdir/stuck"
@@ -197,6 +209,8 @@ wayland_tries sway spinning "$tries"
 wayland_tries sway f1 "$tries"
 # The demo stuck when sway goes: the watch on the connection ends it.
 [[ -n ${VEXLOR_STUCK_SWAP:-} ]] && wayland_tries sway stuck 3
+# The demo as an X11 client of sway's X server when sway goes.
+wayland_tries sway xwayland 3
 # mutter ended under the demo: VEXLOR_LOST_MUTTER_TRIES (none by default).
 wayland_tries mutter spinning "${VEXLOR_LOST_MUTTER_TRIES:-0}"
 
