@@ -5,6 +5,7 @@
 // picture GLU would not scale handed on untouched.
 #include <GL/gl.h>
 #include <GL/glu.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,15 @@
 
 #include "MipmapFit.h"
 #include "OffscreenContext.h"
+#include "Picture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VEXLOR_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEXLOR_TEST_SANITIZED 1
+#endif
+#endif
 
 using namespace vexlor;
 using vexlor::demo::TTextureSize;
@@ -172,6 +182,50 @@ TEST_F(MipmapFit, APictureGluWouldNotScaleGoesThroughUntouched) {
         ASSERT_EQ(ours.size(), glu.size());
         for (std::size_t i = 0; i < glu.size(); ++i) EXPECT_EQ(ours[i].rgba, glu[i].rgba) << "level " << i;
     }
+}
+
+// The largest picture the loader accepts, 16384 x 16384 (1 GiB), taken as
+// the demo takes it: scaled, its buffer released, uploaded, its copy
+// released, and a frame drawn with it (where llvmpipe lays out the whole
+// texture). GLU's own 16384 x 16384 texture would take the process to 3.8
+// GiB; the bound keeps it under 1.5 GiB. (ctest runs each test in a process
+// of its own, so the peak is this test's.)
+TEST_F(MipmapFit, TheLargestPictureStaysUnderOneAndAHalfGibibytes) {
+#if defined(VEXLOR_TEST_SANITIZED)
+    GTEST_SKIP() << "the address sanitizer's own memory would count";
+#endif
+    constexpr int kSide = 16384;
+    auto picture = texture::AllocatePixels(std::uint64_t{kSide} * kSide);
+    std::fill_n(picture.get(), std::size_t{kSide} * kSide, 0xFF4080C0u);
+    int width = kSide, height = kSide;
+    unsigned int* pixels = demo::FitForMipmaps(picture.release(), width, height);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    EXPECT_EQ(gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels), 0);
+    delete[] pixels;
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glFinish();
+    GLubyte centre[4] = {};
+    glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    EXPECT_EQ(centre[0], 0xC0) << "the texture drawn";
+    glDeleteTextures(1, &name);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss / 1024, 1536) << "peak MiB";
+    RecordProperty("peak_mib", static_cast<int>(usage.ru_maxrss / 1024));
 }
 
 }  // namespace
