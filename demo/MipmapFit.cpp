@@ -79,7 +79,7 @@ unsigned int* FitForMipmaps(unsigned int* Pixels, int& Width, int& Height) {
     } catch (const std::bad_alloc&) {
         return Pixels;
     }
-    texture::ScalePicture(Pixels, Width, Height, scaled.get(), size.Width, size.Height);
+    ScalePicture(Pixels, Width, Height, scaled.get(), size.Width, size.Height);
     delete[] Pixels;
     Width = size.Width;
     Height = size.Height;

@@ -27,7 +27,7 @@ Pixels Noise(int width, int height, std::uint32_t seed) {
 
 Pixels Scaled(const Pixels& from, int fromWidth, int fromHeight, int toWidth, int toHeight, unsigned threads = 0) {
     Pixels to(static_cast<std::size_t>(toWidth) * toHeight);
-    texture::ScalePicture(from.data(), fromWidth, fromHeight, to.data(), toWidth, toHeight, threads);
+    demo::ScalePicture(from.data(), fromWidth, fromHeight, to.data(), toWidth, toHeight, threads);
     return to;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace vexlor {
-namespace texture {
+namespace demo {
 
 // Writes into `to` (toWidth x toHeight pixels, rows top first) the picture
 // `from` (fromWidth x fromHeight) scaled to that size. Each pixel of the
@@ -23,5 +23,5 @@ namespace texture {
 void ScalePicture(const unsigned int* from, int fromWidth, int fromHeight, unsigned int* to, int toWidth,
                   int toHeight, unsigned threads = 0);
 
-}  // namespace texture
+}  // namespace demo
 }  // namespace vexlor

@@ -16,7 +16,7 @@
 #endif
 
 namespace vexlor {
-namespace texture {
+namespace demo {
 namespace {
 
 // Which source pixels (rows or columns) make up each pixel of the result
@@ -187,5 +187,5 @@ void ScalePicture(const unsigned int* from, int fromWidth, int fromHeight, unsig
     for (std::thread& t : helpers) t.join();
 }
 
-}  // namespace texture
+}  // namespace demo
 }  // namespace vexlor
