@@ -8,6 +8,7 @@
 
 #include "Camera.h"
 #include "CubeGeometry.h"
+#include "MipmapFit.h"
 #include "Teksturowanie.h"
 
 using namespace vexlor;
@@ -98,9 +99,12 @@ void TForm1::StartSpinAndTexture() {
         delete[] pixels;
         return;
     }
+    // At the size GLU would scale it to, on several threads: GLU, whose own
+    // scaling takes most of a second for a photo, then has only the smaller
+    // levels to make. The picture's buffer goes as soon as the copy exists.
+    pixels = demo::FitForMipmaps(pixels, width, height);
     // The one texture object stays bound for the life of the context. Only
-    // level 0 is sampled, though GLU builds every level (and scales a picture
-    // whose sides are not powers of two).
+    // level 0 is sampled, though GLU builds every level.
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -8,9 +8,16 @@
 // Cases: no picture (the demo with its shipped tekstura.bmp, the peer with no
 // texture at all); the demo's own picture (the peer reads the same
 // tekstura.bmp with SDL_LoadBMP and hands it to the same gluBuild2DMipmaps);
-// and JPEGs of 1, 12 and 24 megapixels, made with ImageMagick when the run
-// starts and removed after it, which both decode with libjpeg's
-// floating-point IDCT and hand to gluBuild2DMipmaps.
+// and JPEGs of 1, 12, 24 and 48 megapixels, made with ImageMagick when the
+// run starts and removed after it, which both decode with libjpeg's
+// floating-point IDCT and hand to gluBuild2DMipmaps: the peer as they are,
+// for GLU to scale, the demo scaled first to the size GLU would choose. Each
+// line gives the two programs' peak resident sizes too (medians).
+//
+// Before the timings, each JPEG's levels as the demo uploads them against
+// GLU's own from the unscaled picture (startup_quality): the mean absolute
+// difference of level 0 and the largest of the others; the run ends with 1
+// when level 0 is past 1.0 or another level past 2.0.
 //
 // Then the demo alone, minimised: its CPU use and its swaps over a stretch,
 // and how soon and where (the spin's angle against its pace) the first frame
@@ -19,11 +26,12 @@
 // Needs an X session with a window manager (scripts/with-x.sh), convert and
 // xdotool.
 //
-//     startup_compare [--pairs N] [--load N|all] [--cases none,own,1,12,24] [--idle SECONDS]
+//     startup_compare [--pairs N] [--load N|all] [--cases none,own,1,12,24,48] [--idle SECONDS]
 //                     [--demo PROGRAM]   (another build of the demo, for a before and after)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -102,12 +110,17 @@ pid_t Spawn(const std::vector<std::string>& argv, const fs::path& cwd, const std
     return pid;
 }
 
-// Waits up to timeoutMs for the process to end; kills it after that.
-bool Reap(pid_t pid, int timeoutMs) {
+// Waits up to timeoutMs for the process to end; kills it after that. The
+// process's peak resident size, in MiB, goes to *peakMib when given.
+bool Reap(pid_t pid, int timeoutMs, double* peakMib = nullptr) {
     const long long until = NowNs() + timeoutMs * 1000000LL;
     int status = 0;
+    rusage usage{};
     while (NowNs() < until) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+            if (peakMib) *peakMib = usage.ru_maxrss / 1024.0;
+            return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     kill(pid, SIGKILL);
@@ -124,6 +137,7 @@ struct Program {
 struct Run {
     double ms = -1;          // exec to the first swap of a shown window
     int unshownSwaps = 0;    // swaps before it, into windows not shown
+    double peakMib = -1;     // the process's peak resident size
 };
 
 struct Settings {
@@ -140,7 +154,7 @@ Run RunOnce(const Settings& s, const Program& p, const std::optional<fs::path>& 
     const pid_t pid = Spawn(argv, s.demoDir,
                             {{"LD_PRELOAD", s.shim}, {"STARTUP_SHIM_LOG", log.string()}, {"STARTUP_SHIM_EXIT", "1"}});
     Run r;
-    if (pid < 0 || !Reap(pid, 30000)) return r;
+    if (pid < 0 || !Reap(pid, 30000, &r.peakMib)) return r;
     for (const ShimLine& l : ReadLog(log)) {
         if (l.kind != "swap") continue;
         if (!l.shown) {
@@ -167,7 +181,7 @@ struct Case {
 
 void MeasureCase(const Settings& s, const Case& c, int pairs) {
     const Program demo{"demo", s.demo, true}, peer{"peer", s.peer, false};
-    std::vector<double> demoMs, peerMs, ratios;
+    std::vector<double> demoMs, peerMs, ratios, demoPeak, peerPeak;
     int unshown = 0, failed = 0;
     const std::optional<fs::path> peerPicture = c.peerPicture ? c.peerPicture : c.picture;
     auto run = [&](const Program& p) { return RunOnce(s, p, p.demo ? c.picture : peerPicture); };
@@ -186,6 +200,8 @@ void MeasureCase(const Settings& s, const Case& c, int pairs) {
         }
         demoMs.push_back(d.ms);
         peerMs.push_back(q.ms);
+        demoPeak.push_back(d.peakMib);
+        peerPeak.push_back(q.peakMib);
         ratios.push_back(d.ms / q.ms);
         unshown = std::max(unshown, d.unshownSwaps);
     }
@@ -197,10 +213,10 @@ void MeasureCase(const Settings& s, const Case& c, int pairs) {
     auto [pMin, pMax] = std::minmax_element(peerMs.begin(), peerMs.end());
     auto [rMin, rMax] = std::minmax_element(ratios.begin(), ratios.end());
     std::printf("%-10s demo %7.1f ms [%6.1f-%6.1f]  peer %7.1f ms [%6.1f-%6.1f]  ratio %.3f  pairs %.3f [%.3f-%.3f]"
-                "  unshown swaps %d%s\n",
+                "  unshown swaps %d  peak demo %.0f MiB, peer %.0f MiB%s\n",
                 c.name.c_str(), Median(demoMs), *dMin, *dMax, Median(peerMs), *pMin, *pMax,
-                Median(demoMs) / Median(peerMs), Median(ratios), *rMin, *rMax, unshown,
-                failed ? ("  (" + std::to_string(failed) + " pairs failed)").c_str() : "");
+                Median(demoMs) / Median(peerMs), Median(ratios), *rMin, *rMax, unshown, Median(demoPeak),
+                Median(peerPeak), failed ? ("  (" + std::to_string(failed) + " pairs failed)").c_str() : "");
     std::fflush(stdout);
 }
 
@@ -334,7 +350,7 @@ bool MakeJpeg(const fs::path& path, int width, int height) {
 
 int main(int argc, char** argv) {
     int pairs = 9, load = 0, idle = 10;
-    std::string cases = "none,own,1,12,24", demo = VEXLOR_DEMO;
+    std::string cases = "none,own,1,12,24,48", demo = VEXLOR_DEMO;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -344,7 +360,7 @@ int main(int argc, char** argv) {
         else if (a == "--idle") idle = std::atoi(value), ++i;
         else if (a == "--demo") demo = fs::absolute(value).string(), ++i;  // it runs in the demo folder
         else {
-            std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,own,1,12,24] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,own,1,12,24,48] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
             return 2;
         }
     }
@@ -357,6 +373,7 @@ int main(int argc, char** argv) {
     Settings s{VEXLOR_SWAP_SHIM, demo, VEXLOR_PEER, VEXLOR_DEMO_DIR, pattern};
 
     std::vector<Case> list;
+    bool quality = true;
     std::istringstream names(cases);
     for (std::string name; std::getline(names, name, ',');) {
         if (name == "none") {
@@ -379,6 +396,15 @@ int main(int argc, char** argv) {
         list.push_back({name + " MP", path, std::nullopt});
     }
 
+    // Before anything is timed: each picture's levels, scaled as the demo
+    // scales it, against GLU's own (startup_quality).
+    for (const Case& c : list) {
+        if (!c.picture) continue;
+        std::printf("%-10s ", c.name.c_str());
+        std::fflush(stdout);
+        if (Shell(std::string(VEXLOR_QUALITY) + " '" + c.picture->string() + "'") != 0) quality = false;
+    }
+
     const std::vector<pid_t> busy = LoadCores(load);
     std::printf("exec to the first swap of a shown window, %d alternated pairs%s\n", pairs,
                 load ? (", " + std::to_string(load) + " other cores busy").c_str() : "");
@@ -386,5 +412,5 @@ int main(int argc, char** argv) {
     if (idle > 0) MeasureMinimised(s, idle);
     for (pid_t pid : busy) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     fs::remove_all(s.scratch);
-    return 0;
+    return quality ? 0 : 1;
 }
