@@ -5,7 +5,7 @@
 // driver. X11's path places windows in one request without SDL's waits,
 // knows a window's place and size and the window manager's frame the moment
 // it is shown, sends every maximise and restore request to the window
-// manager, gets OpenGL through EGL and reads keys in the layout group active
+// manager, gets OpenGL through EGL where EGL presents without a copy (GLX elsewhere) and reads keys in the layout group active
 // at their press; Wayland's tells a compositor that went away from a request
 // to end the program, and ends the program itself where the loop does not
 // hear of it. What relies on SDL beyond its documented API falls back to the

@@ -90,6 +90,15 @@ void TX11Connection::SayTheRefusal(Display* display, int errorCode, int requestC
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
 }
 
+bool X11ServerOffersDri3(const char* displayName) {
+    Display* display = XOpenDisplay(displayName);
+    if (!display) return false;
+    int opcode = 0, event = 0, error = 0;
+    const bool offered = XQueryExtension(display, "DRI3", &opcode, &event, &error);
+    XCloseDisplay(display);
+    return offered;
+}
+
 TX11Connection::TX11Connection(const std::string& program, const std::string& lostLine)
     : FProgram(program), FLostLine(lostLine) {
     gIOHandlerBefore = XSetIOErrorHandler(TX11Handlers::OnIOError);

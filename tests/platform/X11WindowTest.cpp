@@ -172,36 +172,46 @@ struct TGlForm {
 
 }  // namespace
 
-// SDL's GLX set-up makes and throws away a context of its own at each start;
-// through EGL it makes none.
-TEST(X11Window, AnOpenGLWindowsContextIsEGLs) {
-    TApplication application;
-    ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
-    TGlForm gl;
-    ASSERT_TRUE(gl.made);
-    EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
-    EXPECT_EQ(glXGetCurrentContext(), nullptr);
-    EXPECT_NE(glGetString(GL_VERSION), nullptr);
-}
-
-// Where EGL cannot be loaded, or the user asks for GLX, the window and its
-// context come from GLX.
-TEST(X11Window, WithoutEGLOrWhenAskedTheContextIsGLXs) {
+// Which OpenGL a window gets. Here the server is Xvfb, with no DRI3 and no
+// GPU: Mesa's EGL would send every frame through the X socket, so the
+// window's context is GLX's (shared memory) unless the user asks for EGL.
+// Where EGL is asked for but cannot be loaded, GLX again.
+TEST(X11Window, AnOpenGLWindowsContextIsGLXsWhereEGLWouldCopyUnlessTheUserAsks) {
     const struct {
         const char* variable;
         const char* value;
-    } cases[] = {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1"}, {"SDL_VIDEO_X11_FORCE_EGL", "0"}};
+        bool egl;
+    } cases[] = {
+        {nullptr, nullptr, false},
+        {"SDL_VIDEO_X11_FORCE_EGL", "1", true},
+        {"SDL_VIDEO_X11_FORCE_EGL", "0", false},
+        {"LIBGL_ALWAYS_SOFTWARE", "1", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
-        setenv(c.variable, c.value, 1);
+        SCOPED_TRACE(c.variable ? std::string(c.variable) + "=" + c.value : std::string("nothing asked"));
+        if (c.variable) setenv(c.variable, c.value, 1);
         TApplication application;
         ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
         TGlForm gl;
-        unsetenv(c.variable);
+        if (c.variable) unsetenv(c.variable);
         ASSERT_TRUE(gl.made);
-        EXPECT_NE(glXGetCurrentContext(), nullptr);
+        EXPECT_EQ(eglGetCurrentContext() != EGL_NO_CONTEXT, c.egl);
+        EXPECT_EQ(glXGetCurrentContext() != nullptr, !c.egl);
         EXPECT_NE(glGetString(GL_VERSION), nullptr);
     }
+}
+
+TEST(X11Window, WhereEGLIsAskedForButCannotBeLoadedTheContextIsGLXs) {
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+    TApplication application;
+    ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+    TGlForm gl;
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    ASSERT_TRUE(gl.made);
+    EXPECT_NE(glXGetCurrentContext(), nullptr);
+    EXPECT_NE(glGetString(GL_VERSION), nullptr);
 }
 
 // SDL wakes its wait for events with a message to its newest window, sent on
