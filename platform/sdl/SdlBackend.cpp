@@ -27,9 +27,14 @@
 // handed back is freed without a word to the dead connection.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Backend.h"
@@ -63,6 +68,38 @@ void AskForARealScreen() {
         drivers += (drivers.empty() ? "" : ",") + name;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// SDL's X11 start opens an input method with the locale of the environment
+// (setlocale(LC_ALL, "") around XOpenIM), and in a UTF-8 locale Xlib parses
+// the 512 KB Compose table for it: some 14 ms of every start, for text input
+// that the layer never asks for (keys come as key messages, and a box takes
+// none). SDL's start sees the environment with LC_ALL=C, which gives Xlib
+// the plain locale's small table; SDL puts the program's own locale back
+// itself, so nothing else about keys or text changes. The process's
+// environment is not changed under any thread: SDL reads a copy, the
+// program's array is put back at once after the start, and the copy is kept
+// (a reader in another thread may still be walking it), so no array is
+// grown, moved or freed while the picture's reading may run.
+int StartSdlVideoInThePlainLocale() {
+    struct TEnvironment {
+        std::vector<std::string> entries;
+        std::vector<char*> pointers;
+    };
+    static std::vector<std::unique_ptr<TEnvironment>> copies;  // kept, each a few KB a start
+    auto copy = std::make_unique<TEnvironment>();
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0) copy->entries.emplace_back(*e);
+    }
+    copy->entries.emplace_back("LC_ALL=C");
+    for (std::string& e : copy->entries) copy->pointers.push_back(e.data());
+    copy->pointers.push_back(nullptr);
+    char** own = environ;
+    environ = copy->pointers.data();
+    copies.push_back(std::move(copy));
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    environ = own;
+    return started;
 }
 
 std::string DisplaysTried() {
@@ -102,7 +139,7 @@ public:
         // The X server may go away while SDL starts: the X connection's
         // handlers are in place before SDL opens its connections.
         auto x11 = PrepareTheVideo(program);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        if (StartSdlVideoInThePlainLocale() != 0)
             return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
         FPath = PathOfTheRunningDriver(std::move(x11), program);
         FRunning = true;

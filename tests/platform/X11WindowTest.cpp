@@ -14,7 +14,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+#include <locale.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +32,21 @@
 // SDL's D-Bus connection stays for the life of the process; sanitized runs'
 // leak checker is told, so that it does not hide ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+// What the environment said of the locale each time a library took the
+// environment's locale (setlocale with ""), as SDL's X11 start does to open
+// its input method; calls pass on to the C library's setlocale.
+std::vector<std::string> gLocaleAskedFor;
+
+extern "C" char* setlocale(int category, const char* locale) {
+    using TSetLocale = char* (*)(int, const char*);
+    static const auto real = reinterpret_cast<TSetLocale>(dlsym(RTLD_NEXT, "setlocale"));
+    if (locale && !*locale) {
+        const char* all = std::getenv("LC_ALL");
+        gLocaleAskedFor.emplace_back(all ? all : "");
+    }
+    return real(category, locale);
+}
 
 namespace {
 
@@ -212,6 +232,28 @@ TEST(X11Window, WhereEGLIsAskedForButCannotBeLoadedTheContextIsGLXs) {
     ASSERT_TRUE(gl.made);
     EXPECT_NE(glXGetCurrentContext(), nullptr);
     EXPECT_NE(glGetString(GL_VERSION), nullptr);
+}
+
+// SDL's start opens its input method in the plain locale, so that Xlib
+// parses only the plain locale's small Compose table, whatever the user's
+// locale; the program's own locale and environment are as they were, here
+// a UTF-8 one the program chose itself.
+TEST(X11Window, SdlsStartTakesThePlainLocaleAndLeavesTheProgramsOwn) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    ASSERT_NE(::setlocale(LC_ALL, ""), nullptr);
+    char** environment = environ;
+    gLocaleAskedFor.clear();
+    {
+        TApplication application;
+        ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+        EXPECT_STREQ(::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
+        EXPECT_EQ(environ, environment);
+        EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
+    }
+    ASSERT_FALSE(gLocaleAskedFor.empty());
+    for (const std::string& asked : gLocaleAskedFor) EXPECT_EQ(asked, "C");
+    unsetenv("LC_ALL");
+    ::setlocale(LC_ALL, "C");
 }
 
 // SDL wakes its wait for events with a message to its newest window, sent on
