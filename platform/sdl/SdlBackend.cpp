@@ -217,25 +217,36 @@ public:
     void ShowWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        if (w->mapPending || HasFlag(w, SDL_WINDOW_SHOWN)) return;
+        if (FPath->MapWithoutWaiting(*w)) {
+            w->mapPending = true;
+            return;
+        }
         SDL_ShowWindow(w->sdl);
         FPath->WindowShown(*w);
     }
     void HideWindow(TBackendWindow* w) override {
-        if (!FLost) SDL_HideWindow(Sdl(w)->sdl);
+        if (FLost) return;
+        Mapped(Sdl(w));
+        SDL_HideWindow(Sdl(w)->sdl);
     }
-    bool IsShown(TBackendWindow* w) override { return HasFlag(Sdl(w), SDL_WINDOW_SHOWN); }
+    bool IsShown(TBackendWindow* w) override { return !FLost && (Sdl(w)->mapPending || HasFlag(Sdl(w), SDL_WINDOW_SHOWN)); }
     bool IsMinimized(TBackendWindow* w) override { return HasFlag(Sdl(w), SDL_WINDOW_MINIMIZED); }
     void MaximizeWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         if (NoteRequest(*w, true) && !FPath->RequestMaximized(*w, true)) SDL_MaximizeWindow(w->sdl);
     }
     void MinimizeWindow(TBackendWindow* w) override {
-        if (!FLost) SDL_MinimizeWindow(Sdl(w)->sdl);
+        if (FLost) return;
+        Mapped(Sdl(w));
+        SDL_MinimizeWindow(Sdl(w)->sdl);
     }
     void RestoreWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         const bool asked = NoteRequest(*w, false);
         // Only SDL's own call brings a window back from its icon.
         if (IsMinimized(w) || (asked && !FPath->RequestMaximized(*w, false))) SDL_RestoreWindow(w->sdl);
@@ -286,6 +297,7 @@ public:
     void SetClientSize(TBackendWindow* handle, int width, int height) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         w->knownArea.reset();  // SDL's own request: SDL knows the outcome
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
@@ -293,6 +305,7 @@ public:
     void PlaceWindow(TBackendWindow* handle, int left, int top, int width, int height) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
         if (FPath->PlaceWindow(*w, move, left, top, width, height)) return;
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
@@ -321,6 +334,7 @@ public:
             frame = {};
             return false;
         }
+        Mapped(Sdl(w));
         return FPath->WaitForFrame(*Sdl(w), waitMs, frame);
     }
 
@@ -377,11 +391,20 @@ public:
     }
 
     void SwapBuffers(TBackendWindow* w) override {
-        if (!FLost) SDL_GL_SwapWindow(Sdl(w)->sdl);
+        if (FLost) return;
+        Mapped(Sdl(w));
+        SDL_GL_SwapWindow(Sdl(w)->sdl);
     }
 
+    // While a window's map is on its way, the pumps between its show and its
+    // first frame read nothing (the first frame comes before the window
+    // manager's news, as after a show that waits); a pump that waits for
+    // events waits for the map first.
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
         if (FLost || !FRunning) return;
+        const bool mapping = std::any_of(FWindows.begin(), FWindows.end(), [](TSdlWindow* w) { return w->mapPending; });
+        if (mapping && waitMs <= 0) return;
+        for (TSdlWindow* w : FWindows) Mapped(w);
         for (TSdlWindow* w : FWindows) {
             if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS) ClientPosition(w, FInput.windowX, FInput.windowY);
         }
@@ -407,6 +430,7 @@ public:
             return nullptr;
         }
         TSdlWindow* owner = Sdl(ownerHandle);
+        for (TSdlWindow* w : FWindows) Mapped(w);
         std::optional<TBoxRect> bounds;
         if (owner && IsShown(owner)) {
             TBoxRect r;
@@ -432,6 +456,16 @@ public:
     }
 
 private:
+    // Ends the wait of a map sent without one: the window is mapped, and
+    // SDL's show finds it so.
+    void Mapped(TSdlWindow* w) {
+        if (!w || !w->mapPending || FLost) return;
+        w->mapPending = false;
+        FPath->AwaitMap(*w);
+        SDL_ShowWindow(w->sdl);
+        FPath->WindowShown(*w);
+    }
+
     static void DrawingSize(TSdlWindow* w, int& width, int& height) {
         if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
         else SDL_GetWindowSizeInPixels(w->sdl, &width, &height);

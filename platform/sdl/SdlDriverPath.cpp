@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
 #include "SdlAssumptions.h"
@@ -86,21 +87,61 @@ public:
 
     // The window manager's answer comes while the program sets itself up.
     void WindowCreated(TSdlWindow& w) override { FFrameSource[&w] = AskForX11Frame(*FX11, w.sdl); }
-    void WindowGone(TSdlWindow& w) override { FFrameSource.erase(&w); }
+    void WindowGone(TSdlWindow& w) override {
+        FFrameSource.erase(&w);
+        FPlaced.erase(&w);
+        FMapSent.erase(&w);
+    }
+
+    // The map overlaps the first frame's drawing: the window manager maps
+    // the window (some 4 ms with openbox) while the frame is drawn, and the
+    // wait comes just before the frame's swap, so that the frame still goes
+    // to a window that is shown. Only where the frame was known before
+    // showing (the window was placed already, and nothing waits for a frame
+    // reported once mapped) and for an OpenGL window, whose first frame ends
+    // in a swap. Until the map is done the window is where it was placed.
+    bool MapWithoutWaiting(TSdlWindow& w) override {
+        if (!SdlVouchesFor(TSdlAssumption::ShowWaitsForTheMap) || !w.opengl) return false;
+        const TX11FrameSource source = FrameSourceOf(w);
+        if (source != TX11FrameSource::Asked && source != TX11FrameSource::NoWindowManager) return false;
+        SendX11Map(*FX11, w.sdl);
+        FMapSent.insert(&w);
+        const auto placed = FPlaced.find(&w);
+        if (placed != FPlaced.end() && placed->second.move) {
+            const TPlacement& p = placed->second;
+            w.knownArea = TClientArea{p.left + w.knownFrame.left, p.top + w.knownFrame.top, p.width, p.height};
+        }
+        return true;
+    }
+
+    void AwaitMap(TSdlWindow& w) override { AwaitX11Map(*FX11, w.sdl); }
 
     // SDL has waited for the window to be mapped, and the window manager
     // placed and sized it before that; but SDL takes that in only with the
     // events it reads next, after the round trips of every other event the
     // mapping brought. The first frame need not wait for them: the place and
     // size are read from the server instead.
+    //
+    // A window whose map was sent early was taken to be where it was placed
+    // meanwhile; a window manager that put it elsewhere, whatever it asked,
+    // is asked once more, as the layer does after a show that waits.
     void WindowShown(TSdlWindow& w) override {
         if (!SdlVouchesFor(TSdlAssumption::ShowWaitsForTheMap)) return;
         TX11Geometry g;
         if (ReadX11Geometry(*FX11, w.sdl, g)) w.knownArea = TClientArea{g.left, g.top, g.width, g.height};
+        if (!FMapSent.erase(&w) || !w.knownArea) return;
+        const auto placed = FPlaced.find(&w);
+        if (placed == FPlaced.end() || !placed->second.move) return;
+        const TFrameExtents& f = w.knownFrame;
+        if (!f.left && !f.top && !f.right && !f.bottom) return;
+        const TPlacement p = placed->second;
+        if (w.knownArea->left - w.knownFrame.left != p.left || w.knownArea->top - w.knownFrame.top != p.top)
+            PlaceWindow(w, p.move, p.left, p.top, p.width, p.height);
     }
 
     bool PlaceWindow(TSdlWindow& w, bool move, int left, int top, int width, int height) override {
         if (!SdlVouchesFor(TSdlAssumption::PlacementWaits)) return false;
+        FPlaced[&w] = TPlacement{move, left, top, width, height};
         MoveResizeX11Window(*FX11, w.sdl, move, left, top, width, height);
         if (w.knownArea) {
             w.knownArea->width = width;
@@ -159,9 +200,17 @@ private:
         return it == FFrameSource.end() ? TX11FrameSource::Never : it->second;
     }
 
+    // The newest placement asked for, the frame's corner and the client size.
+    struct TPlacement {
+        bool move = false;
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+
     std::unique_ptr<TX11Connection> FX11;
     const bool FReadsKeys;
     std::map<const TSdlWindow*, TX11FrameSource> FFrameSource;
+    std::map<const TSdlWindow*, TPlacement> FPlaced;
+    std::set<const TSdlWindow*> FMapSent;  // shown without SDL's wait, not yet told it is mapped
 };
 
 std::string WaylandLostDetail() { return "(the Wayland compositor went away)"; }

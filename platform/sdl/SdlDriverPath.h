@@ -40,6 +40,13 @@ public:
     virtual SDL_Window* CreateWindow(const std::function<SDL_Window*()>& create, bool /*opengl*/) { return create(); }
     virtual void WindowCreated(TSdlWindow&) {}
     virtual void WindowGone(TSdlWindow&) {}
+    // Instead of SDL_ShowWindow, which waits for the window to be mapped:
+    // sends the map and leaves the wait for AwaitMap, before the window's
+    // first swap (true), or leaves it all to SDL_ShowWindow (false).
+    virtual bool MapWithoutWaiting(TSdlWindow&) { return false; }
+    // Waits until the map sent by MapWithoutWaiting is done; SDL_ShowWindow
+    // follows, and finds nothing to wait for.
+    virtual void AwaitMap(TSdlWindow&) {}
     // After SDL_ShowWindow: may set the window's knownArea and knownFrame.
     virtual void WindowShown(TSdlWindow&) {}
     // Puts the frame's top-left corner at left, top (unless !move) and sizes
