@@ -2,7 +2,7 @@
 # Runs a command inside a fresh virtual X session: Xvfb with the openbox window
 # manager, so windows get real frames, focus and maximise commands.
 #   scripts/with-x.sh COMMAND [ARGS...]
-# The command sees DISPLAY, and WM_PID, the window manager's process (a test
+# The command sees DISPLAY, X_PID (the X server's process), and WM_PID, the window manager's process (a test
 # may stop it to hold back its answers); the session ends with the command and
 # its exit code is kept.
 set -euo pipefail
@@ -22,7 +22,7 @@ exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 "$geometry" -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 x_pid=$!
 read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display"
+export DISPLAY=":$display" X_PID=$x_pid
 
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
