@@ -49,6 +49,9 @@ namespace vexlor {
 
 namespace {
 
+// Longer than a first frame takes to draw, with llvmpipe's shaders to build.
+constexpr Uint32 kFirstFrameMs = 250;
+
 // The window record travels with each SDL window under this name.
 constexpr const char* kRecordKey = "vexlor.window";
 
@@ -220,6 +223,7 @@ public:
         if (w->mapPending || HasFlag(w, SDL_WINDOW_SHOWN)) return;
         if (FPath->MapWithoutWaiting(*w)) {
             w->mapPending = true;
+            w->mapSentAt = SDL_GetTicks();
             return;
         }
         SDL_ShowWindow(w->sdl);
@@ -399,10 +403,15 @@ public:
     // While a window's map is on its way, the pumps between its show and its
     // first frame read nothing (the first frame comes before the window
     // manager's news, as after a show that waits); a pump that waits for
-    // events waits for the map first.
+    // events waits for the map first, and so does any pump once the map has
+    // been on its way for longer than a first frame takes (a window that
+    // draws none).
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
         if (FLost || !FRunning) return;
-        const bool mapping = std::any_of(FWindows.begin(), FWindows.end(), [](TSdlWindow* w) { return w->mapPending; });
+        const Uint32 now = SDL_GetTicks();
+        const bool mapping = std::any_of(FWindows.begin(), FWindows.end(), [now](TSdlWindow* w) {
+            return w->mapPending && now - w->mapSentAt < kFirstFrameMs;
+        });
         if (mapping && waitMs <= 0) return;
         for (TSdlWindow* w : FWindows) Mapped(w);
         for (TSdlWindow* w : FWindows) {

@@ -39,6 +39,7 @@ struct TSdlWindow final : TBackendWindow {
     // Shown, with the map sent and its wait still to come (before the
     // window's first swap, or whatever needs the window mapped first).
     bool mapPending = false;
+    Uint32 mapSentAt = 0;  // SDL ticks
 };
 
 struct TSdlContext final : TBackendContext {
