@@ -248,11 +248,12 @@ int ProgramEntry() {
     TApplication application;
     try {
         try {
-            if (!Application->Initialize()) return SayDisplayFailure();
-            // The picture is read while the window and its context are made;
-            // the form's construction takes it from there. (Not before: a
-            // program without a display would wait for the reading to end.)
+            // The picture is read while the window system starts and the
+            // window and its context are made; the form's construction takes
+            // it from there. Without a display the program ends at once: the
+            // reading is dropped unwaited for.
             PrefetchTexture(PicturePath());
+            if (!Application->Initialize()) return SayDisplayFailure();
             Application->CreateForm(Form1);
             Application->Run();
         } catch (Exception& exception) {

@@ -12,10 +12,15 @@ run() {
         echo "== $(basename "$b")"
         "$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true "$@"
     done
-    # Start-up against a plain SDL program, then again with the other cores busy.
+    # Start-up against a plain SDL program, a GLFW one on EGL and the floor
+    # (Xlib and EGL), then again with the other cores busy.
     echo "== startup_compare"
     "$root/build-release/bench/startup/startup_compare"
     "$root/build-release/bench/startup/startup_compare" --load all --idle 0
+    # Frames maximised on a screen of 3840 x 2160, in a virtual session of
+    # that size.
+    VEXLOR_SCREEN=3840x2160x24 "$root/scripts/with-x.sh" \
+        "$root/build-release/bench/startup/startup_compare" --cases "" --idle 0 --maximised 5
 }
 if [[ -n ${DISPLAY:-} ]]; then
     run "$@"

@@ -12,7 +12,7 @@ build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev 
 run=(xvfb openbox xauth x11-utils imagemagick libdecor-0-plugin-1-cairo)
 # cage needs Xwayland to start; mutter a session bus; icewm is a second X11
 # window manager, with a task bar, for the boxes' placing.
-test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
+test=(libgtest-dev libgmock-dev libbenchmark-dev libglfw3-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
       imagemagick clang libclang-rt-14-dev llvm sway wtype grim lintian doxygen
       libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston icewm i3-wm)
 kwin=(kwin-wayland)

@@ -5,9 +5,9 @@
 # VEXLOR_WM picks another window manager: icewm, with its task bar, or i3, the
 # tiling one, with no bar and no key bindings of its own, so every key reaches
 # the windows.
-# The command sees DISPLAY, and WM_PID, the window manager's process (a test
-# may stop it to hold back its answers); the session ends with the command and
-# its exit code is kept.
+# The command sees DISPLAY, X_PID, the X server's process, and WM_PID, the
+# window manager's process (a test may stop it to hold back its answers); the
+# session ends with the command and its exit code is kept.
 set -euo pipefail
 
 geometry=${VEXLOR_SCREEN:-1280x1024x24}
@@ -31,7 +31,7 @@ exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 "$geometry" -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 x_pid=$!
 read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display"
+export DISPLAY=":$display" X_PID=$x_pid
 
 case $wm in
 openbox) openbox --sm-disable >"$tmp/wm.log" 2>&1 & ;;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <thread>
 
 #include "BmpReader.h"
 #include "Dialogs.h"
@@ -75,18 +76,22 @@ namespace {
 using TReading = std::variant<texture::Picture, texture::Refusal>;
 
 // A reading on a thread of its own. Dropped unasked for (a newer one replaces
-// it, or the program ends), it is told so and stops at the readers' next look,
-// so that nothing waits for a decode nobody wants.
+// it, or the program ends, with a display or without one), it is told so and
+// stops at the readers' next look; nothing waits for it meanwhile: the thread
+// is let go, and what it still holds is its own, so that neither a newer
+// call nor the program's end waits for a decode nobody wants.
 struct TPrefetch {
     AnsiString fileName;
     std::shared_ptr<std::atomic<bool>> dropped = std::make_shared<std::atomic<bool>>(false);
     std::future<TReading> result;
 
     TPrefetch(const AnsiString& name) : fileName(name) {
-        result = std::async(std::launch::async, [name, dropped = dropped] {
+        std::promise<TReading> promise;
+        result = promise.get_future();
+        std::thread([name, dropped = dropped, promise = std::move(promise)]() mutable {
             texture::tReadingDropped = dropped.get();
-            return texture::ReadPictureFile(name);  // never throws: the thread always gives a result
-        });
+            promise.set_value(texture::ReadPictureFile(name));  // never throws: the thread always gives a result
+        }).detach();
     }
     ~TPrefetch() {
         if (dropped) *dropped = true;

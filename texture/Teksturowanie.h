@@ -60,10 +60,11 @@ VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Heigh
 /// once. A file under 256 KiB is left for LoadTexture to read (it takes less
 /// time than a thread may wait to run on a busy machine). Only the newest
 /// such reading is kept: a second call drops the one before, and the
-/// program's end drops one nobody asked for. A dropped reading stops within a
-/// few milliseconds, as an ending signal stops it (and LoadTexture's own), so
-/// neither a second call, nor the program's end, nor a LoadTexture waiting
-/// after a signal waits for a decode nobody wants.
+/// program's end drops one nobody asked for. A dropped reading is not waited
+/// for: its thread is let go, and stops within a few milliseconds, as an
+/// ending signal stops it (and LoadTexture's own), so neither a second call,
+/// nor the program's end (a program without a display included), nor a
+/// LoadTexture waiting after a signal waits for a decode nobody wants.
 ///
 /// @param[in] FileName The file's path, exactly as LoadTexture will be given it.
 /// @errors None here: whatever the reading finds is reported by LoadTexture.

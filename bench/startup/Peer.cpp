@@ -4,7 +4,9 @@
 // material, optionally decodes a JPEG with libjpeg's floating-point inverse
 // DCT straight into RGBA (or reads a BMP with SDL_LoadBMP) and hands it to
 // the same gluBuild2DMipmaps call, and
-// draws the lit cube; then it redraws on exposure until closed or Esc.
+// draws the lit cube (PeerScene.h); then a frame every 10 ms until closed or
+// Esc, the viewport following the window's size. On X11 it draws through
+// SDL's default, GLX, unless SDL_VIDEO_X11_FORCE_EGL=1.
 //
 //     startup_peer [PICTURE.jpg | PICTURE.bmp]
 #include <GL/gl.h>
@@ -16,40 +18,9 @@
 #include <string>
 #include <memory>
 
-#include "CubeGeometry.h"
-#include "PlainJpeg.h"
+#include "PeerScene.h"
 
 namespace {
-
-constexpr int kWidth = 870, kHeight = 500;
-
-void SetupScene() {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double r = double(kHeight) / kWidth;
-    glFrustum(-0.1, 0.1, -0.1 * r, 0.1 * r, 0.3, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 10, 0, 0, 0, 0, 1, 0);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    const GLfloat ambient[4] = {0.5f, 0.5f, 0.5f, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    const GLfloat diffuse1[4] = {0.5f, 0.5f, 0.5f, 1};
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, diffuse1);
-    glEnable(GL_LIGHT1);
-    const GLfloat position4[4] = {0, -10, 10, 1}, diffuse4[4] = {0.3f, 0.3f, 0.3f, 1}, specular4[4] = {1, 1, 1, 1};
-    glLightfv(GL_LIGHT4, GL_POSITION, position4);
-    glLightfv(GL_LIGHT4, GL_DIFFUSE, diffuse4);
-    glLightfv(GL_LIGHT4, GL_SPECULAR, specular4);
-    glLightf(GL_LIGHT4, GL_SPOT_CUTOFF, 60);
-    glEnable(GL_LIGHT4);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
 
 // RGBA pixels of a BMP file, read by SDL, rows top first; null when it cannot
 // be read.
@@ -70,48 +41,16 @@ std::unique_ptr<unsigned int[]> ReadBmp(const char* path, int& width, int& heigh
 
 void LoadPicture(const char* path) {
     int width = 0, height = 0;
-    const std::string name = path;
-    const bool bmp = name.size() > 4 && name.compare(name.size() - 4, 4, ".bmp") == 0;
-    auto pixels = bmp ? ReadBmp(path, width, height) : PlainJpegDecode(path, width, height);
+    auto pixels = peer::EndsWith(path, ".bmp") ? ReadBmp(path, width, height) : PlainJpegDecode(path, width, height);
     if (!pixels) {
         std::fprintf(stderr, "startup_peer: cannot read %s\n", path);
         return;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.get());
+    peer::UploadPicture(pixels.get(), width, height);
 }
 
 void Draw(SDL_Window* window, float phi) {
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    glRotatef(phi, 0, 1, 0);
-    glRotatef(phi / 10, 1, 0, 0);
-    glEnable(GL_TEXTURE_2D);
-    const GLfloat specularOn[4] = {1, 1, 1, 1}, specularOff[4] = {0, 0, 0, 1};
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specularOn);
-    glMateriali(GL_FRONT, GL_SHININESS, 100);
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
-    glColor4ub(255, 255, 255, 255);
-    glBegin(GL_QUADS);
-    for (const auto& f : vexlor::demo::kCubeFaces) {
-        glNormal3f(f.nx, f.ny, f.nz);
-        for (const auto& v : f.v) {
-            glTexCoord2f(v.s, v.t);
-            glVertex3f(v.x, v.y, v.z);
-        }
-    }
-    glEnd();
-    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SINGLE_COLOR);
-    glMaterialfv(GL_FRONT, GL_SPECULAR, specularOff);
-    glMateriali(GL_FRONT, GL_SHININESS, 0);
-    glDisable(GL_TEXTURE_2D);
-    glPopMatrix();
-    glFlush();
+    peer::Draw(phi);
     SDL_GL_SwapWindow(window);
 }
 
@@ -127,7 +66,7 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("startup_peer", 193, 169, kWidth, kHeight,
+    SDL_Window* window = SDL_CreateWindow("startup_peer", peer::kLeft, peer::kTop, peer::kWidth, peer::kHeight,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
@@ -135,7 +74,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
-    SetupScene();
+    peer::SetupScene(peer::kWidth, peer::kHeight);
     if (argc > 1) LoadPicture(argv[1]);
     float phi = 0;
     Draw(window, phi);
@@ -144,6 +83,11 @@ int main(int argc, char** argv) {
         if (!SDL_WaitEventTimeout(&e, 10)) {
             Draw(window, phi += 1);
             continue;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window, &w, &h);
+            peer::SetupProjection(w, h);
         }
         if (e.type == SDL_QUIT || (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE)) running = false;
     }

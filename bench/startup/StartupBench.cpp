@@ -1,32 +1,41 @@
-// StartupBench.cpp: the demo's start-up against a plain SDL2 + OpenGL program
-// built in the same tree (startup_peer), from exec to the first buffer swap
-// of a shown window, measured from outside with the swap shim preloaded
-// (SwapShim.c). For each case the two run in alternated pairs (demo first,
-// then peer first, ...); it prints the medians, their spread (min–max) and the
-// ratio of the medians, and the median and range of the pairs' own ratios.
+// StartupBench.cpp: the demo's start-up against peers built in the same
+// tree, from exec to the first buffer swap of a shown window, measured from
+// outside with the swap shim preloaded (SwapShim.c). The peers, all drawing
+// the demo's lit cube with its picture (PeerScene.h): a plain SDL2 program
+// (startup_peer, on SDL's default, GLX, as the demo is where EGL would copy
+// each frame; sdl-egl: the same on EGL), a GLFW 3 program on EGL
+// (startup_peer_glfw) and the floor, Xlib and EGL alone (startup_floor). For
+// each case and peer the demo and the peer run in alternated pairs (demo
+// first, then peer first, ...); it prints the medians, their spread (min–max)
+// and the ratio of the medians, and the median and range of the pairs' own
+// ratios.
 //
 // Cases: no picture (the demo with its shipped tekstura.bmp, the peer with no
-// texture at all); the demo's own picture (the peer reads the same
-// tekstura.bmp with SDL_LoadBMP and hands it to the same gluBuild2DMipmaps);
-// and JPEGs of 1, 12, 24 and 48 megapixels, made with ImageMagick when the
-// run starts and removed after it, which both decode with libjpeg's
-// floating-point IDCT and hand to gluBuild2DMipmaps: the peer as they are,
-// for GLU to scale, the demo scaled first to the size GLU would choose. Each
-// line gives the two programs' peak resident sizes too (medians).
+// texture at all); the demo's own picture (the peers read the same
+// tekstura.bmp, the SDL peer with SDL_LoadBMP, and hand it to the same
+// gluBuild2DMipmaps); and JPEGs of 1, 12, 24 and 48 megapixels, made with
+// ImageMagick when the run starts and removed after it, which all decode with
+// libjpeg's floating-point IDCT and hand to gluBuild2DMipmaps: the peers as
+// they are, for GLU to scale, the demo scaled first to the size GLU would
+// choose. Each line gives the two programs' peak resident sizes too (medians).
 //
 // Before the timings, each JPEG's levels as the demo uploads them against
 // GLU's own from the unscaled picture (startup_quality): the mean absolute
 // difference of level 0 and the largest of the others; the run ends with 1
 // when level 0 is past 1.0 or another level past 2.0.
 //
-// Then the demo alone, minimised: its CPU use and its swaps over a stretch,
-// and how soon and where (the spin's angle against its pace) the first frame
-// comes once it is restored.
+// With --maximised SECONDS, every program maximised on the whole screen, in
+// turn, --rounds times: frames a second and CPU per frame, the X server's
+// share included (scripts/bench.sh runs it on a 3840 x 2160 screen). Then the
+// demo alone, minimised: its CPU use and its swaps over a stretch, and how
+// soon and where (the spin's angle against its pace) the first frame comes
+// once it is restored.
 //
-// Needs an X session with a window manager (scripts/with-x.sh), convert and
-// xdotool.
+// Needs an X session with a window manager (scripts/with-x.sh), convert,
+// xdotool and wmctrl.
 //
-//     startup_compare [--pairs N] [--load N|all] [--cases none,own,1,12,24,48] [--idle SECONDS]
+//     startup_compare [--pairs N] [--load N|all] [--cases none,own,1,12,24,48] [--peers sdl,sdl-egl,glfw,floor]
+//                     [--idle SECONDS] [--maximised SECONDS] [--rounds N]
 //                     [--demo PROGRAM]   (another build of the demo, for a before and after)
 #include <fcntl.h>
 #include <signal.h>
@@ -132,6 +141,7 @@ struct Program {
     std::string name;
     std::string path;
     bool demo;
+    std::map<std::string, std::string> env = {};
 };
 
 struct Run {
@@ -141,7 +151,8 @@ struct Run {
 };
 
 struct Settings {
-    std::string shim, demo, peer, demoDir;
+    std::string shim, demo, demoDir;
+    std::vector<Program> peers;
     fs::path scratch;
 };
 
@@ -151,8 +162,9 @@ Run RunOnce(const Settings& s, const Program& p, const std::optional<fs::path>& 
     std::vector<std::string> argv{p.path};
     if (picture) argv.push_back(picture->string());
     const long long start = NowNs();
-    const pid_t pid = Spawn(argv, s.demoDir,
-                            {{"LD_PRELOAD", s.shim}, {"STARTUP_SHIM_LOG", log.string()}, {"STARTUP_SHIM_EXIT", "1"}});
+    std::map<std::string, std::string> env = p.env;
+    env.insert({{"LD_PRELOAD", s.shim}, {"STARTUP_SHIM_LOG", log.string()}, {"STARTUP_SHIM_EXIT", "1"}});
+    const pid_t pid = Spawn(argv, s.demoDir, env);
     Run r;
     if (pid < 0 || !Reap(pid, 30000, &r.peakMib)) return r;
     for (const ShimLine& l : ReadLog(log)) {
@@ -179,8 +191,8 @@ struct Case {
     std::optional<fs::path> peerPicture;
 };
 
-void MeasureCase(const Settings& s, const Case& c, int pairs) {
-    const Program demo{"demo", s.demo, true}, peer{"peer", s.peer, false};
+void MeasureCase(const Settings& s, const Case& c, const Program& peer, int pairs) {
+    const Program demo{"demo", s.demo, true};
     std::vector<double> demoMs, peerMs, ratios, demoPeak, peerPeak;
     int unshown = 0, failed = 0;
     const std::optional<fs::path> peerPicture = c.peerPicture ? c.peerPicture : c.picture;
@@ -206,15 +218,15 @@ void MeasureCase(const Settings& s, const Case& c, int pairs) {
         unshown = std::max(unshown, d.unshownSwaps);
     }
     if (demoMs.empty()) {
-        std::printf("%-10s no run completed\n", c.name.c_str());
+        std::printf("%-10s %-9s no run completed\n", c.name.c_str(), peer.name.c_str());
         return;
     }
     auto [dMin, dMax] = std::minmax_element(demoMs.begin(), demoMs.end());
     auto [pMin, pMax] = std::minmax_element(peerMs.begin(), peerMs.end());
     auto [rMin, rMax] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("%-10s demo %7.1f ms [%6.1f-%6.1f]  peer %7.1f ms [%6.1f-%6.1f]  ratio %.3f  pairs %.3f [%.3f-%.3f]"
+    std::printf("%-10s %-9s demo %7.1f ms [%6.1f-%6.1f]  peer %7.1f ms [%6.1f-%6.1f]  ratio %.3f  pairs %.3f [%.3f-%.3f]"
                 "  unshown swaps %d  peak demo %.0f MiB, peer %.0f MiB%s\n",
-                c.name.c_str(), Median(demoMs), *dMin, *dMax, Median(peerMs), *pMin, *pMax,
+                c.name.c_str(), peer.name.c_str(), Median(demoMs), *dMin, *dMax, Median(peerMs), *pMin, *pMax,
                 Median(demoMs) / Median(peerMs), Median(ratios), *rMin, *rMax, unshown, Median(demoPeak),
                 Median(peerPeak), failed ? ("  (" + std::to_string(failed) + " pairs failed)").c_str() : "");
     std::fflush(stdout);
@@ -326,6 +338,71 @@ void MeasureMinimised(const Settings& s, int seconds) {
     std::fflush(stdout);
 }
 
+// Maximised on the whole screen (run it in an X session of the size to
+// measure, 3840 x 2160 for the big case): frames a second, and the CPU per
+// frame of the program and of the X server (X_PID, as scripts/with-x.sh
+// exports it), which copies or maps each frame onto the screen. Each program
+// in turn, rounds times; the medians of the rounds.
+void MeasureMaximised(const Settings& s, const std::vector<Program>& programs, int seconds, int rounds) {
+    const char* xPidText = std::getenv("X_PID");
+    const pid_t xPid = xPidText ? std::atoi(xPidText) : 0;
+    struct Figures {
+        std::vector<double> fps, programMs, serverMs;
+    };
+    std::map<std::string, Figures> figures;
+    std::string screen = Capture("xdpyinfo | awk '/dimensions:/ {print $2}'");
+    for (int round = 0; round < rounds; ++round) {
+        for (const Program& p : programs) {
+            const fs::path log = s.scratch / "maximised.log";
+            fs::remove(log);
+            std::map<std::string, std::string> env = p.env;
+            env.insert({{"LD_PRELOAD", s.shim}, {"STARTUP_SHIM_LOG", log.string()}});
+            std::vector<std::string> argv{p.path};
+            if (!p.demo) argv.push_back((fs::path(s.demoDir) / "tekstura.bmp").string());
+            const pid_t pid = Spawn(argv, s.demoDir, env);
+            if (pid < 0 || !FirstSwapAfter(log, 0, 20000)) {
+                if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+                continue;
+            }
+            const std::string window = Capture("timeout 10 xdotool search --sync --onlyvisible --pid " +
+                                               std::to_string(pid) + " | head -n 1");
+            if (window.empty()) {
+                kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+                continue;
+            }
+            Shell("wmctrl -i -r " + window + " -b add,maximized_vert,maximized_horz");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            const long long t0 = NowNs();
+            const double cpu0 = CpuSeconds(pid), x0 = xPid ? CpuSeconds(xPid) : 0;
+            std::this_thread::sleep_for(std::chrono::seconds(seconds));
+            const long long t1 = NowNs();
+            const double cpu = CpuSeconds(pid) - cpu0, x = xPid ? CpuSeconds(xPid) - x0 : 0;
+            const int swaps = SwapsBetween(log, t0, t1);
+            kill(pid, SIGTERM);
+            Reap(pid, 5000);
+            if (swaps <= 0) continue;
+            Figures& f = figures[p.name];
+            f.fps.push_back(swaps / ((t1 - t0) / 1e9));
+            f.programMs.push_back(1000 * cpu / swaps);
+            f.serverMs.push_back(1000 * x / swaps);
+        }
+    }
+    std::printf("maximised on %s, %d s, %d rounds (medians): frames/s, CPU ms a frame: program + X server = total\n",
+                screen.c_str(), seconds, rounds);
+    for (const Program& p : programs) {
+        const auto it = figures.find(p.name);
+        if (it == figures.end()) {
+            std::printf("  %-9s no run completed\n", p.name.c_str());
+            continue;
+        }
+        const Figures& f = it->second;
+        const double program = Median(f.programMs), server = Median(f.serverMs);
+        std::printf("  %-9s %6.1f frames/s  %6.2f + %5.2f = %6.2f ms%s\n", p.name.c_str(), Median(f.fps), program,
+                    server, program + server, xPid ? "" : "  (X_PID unset: no server share)");
+    }
+    std::fflush(stdout);
+}
+
 // Busy loops on other cores, for a loaded machine, until the end.
 std::vector<pid_t> LoadCores(int n) {
     std::vector<pid_t> pids;
@@ -349,8 +426,8 @@ bool MakeJpeg(const fs::path& path, int width, int height) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int pairs = 9, load = 0, idle = 10;
-    std::string cases = "none,own,1,12,24,48", demo = VEXLOR_DEMO;
+    int pairs = 15, load = 0, idle = 10, maximised = 0, rounds = 3;
+    std::string cases = "none,own,1,12,24,48", demo = VEXLOR_DEMO, peers = "sdl,glfw,floor";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -359,8 +436,14 @@ int main(int argc, char** argv) {
         else if (a == "--cases") cases = value, ++i;
         else if (a == "--idle") idle = std::atoi(value), ++i;
         else if (a == "--demo") demo = fs::absolute(value).string(), ++i;  // it runs in the demo folder
+        else if (a == "--peers") peers = value, ++i;
+        else if (a == "--maximised") maximised = std::atoi(value), ++i;
+        else if (a == "--rounds") rounds = std::atoi(value), ++i;
         else {
-            std::fprintf(stderr, "usage: %s [--pairs N] [--load N|all] [--cases none,own,1,12,24,48] [--idle SECONDS] [--demo PROGRAM]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--pairs N] [--load N|all] [--cases none,own,1,12,24,48] [--peers sdl,sdl-egl,glfw,floor]\n"
+                         "          [--idle SECONDS] [--maximised SECONDS] [--rounds N] [--demo PROGRAM]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -370,7 +453,24 @@ int main(int argc, char** argv) {
     }
     char pattern[] = "/tmp/vexlor-startup-XXXXXX";
     if (!mkdtemp(pattern)) return 1;
-    Settings s{VEXLOR_SWAP_SHIM, demo, VEXLOR_PEER, VEXLOR_DEMO_DIR, pattern};
+    Settings s{VEXLOR_SWAP_SHIM, demo, VEXLOR_DEMO_DIR, {}, pattern};
+    // The SDL peer draws through SDL's default on X11 (GLX), as the demo does
+    // where EGL would copy each frame; sdl-egl is the same program on EGL.
+    const std::map<std::string, Program> known{
+        {"sdl", {"sdl", VEXLOR_PEER, false}},
+        {"sdl-egl", {"sdl-egl", VEXLOR_PEER, false, {{"SDL_VIDEO_X11_FORCE_EGL", "1"}}}},
+        {"glfw", {"glfw-egl", VEXLOR_PEER_GLFW, false}},
+        {"floor", {"floor", VEXLOR_FLOOR, false}},
+    };
+    std::istringstream peerNames(peers);
+    for (std::string name; std::getline(peerNames, name, ',');) {
+        const auto it = known.find(name);
+        if (it == known.end()) {
+            std::fprintf(stderr, "startup_compare: no peer %s (sdl, sdl-egl, glfw, floor)\n", name.c_str());
+            return 2;
+        }
+        s.peers.push_back(it->second);
+    }
 
     std::vector<Case> list;
     bool quality = true;
@@ -408,7 +508,13 @@ int main(int argc, char** argv) {
     const std::vector<pid_t> busy = LoadCores(load);
     std::printf("exec to the first swap of a shown window, %d alternated pairs%s\n", pairs,
                 load ? (", " + std::to_string(load) + " other cores busy").c_str() : "");
-    for (const Case& c : list) MeasureCase(s, c, pairs);
+    for (const Case& c : list)
+        for (const Program& peer : s.peers) MeasureCase(s, c, peer, pairs);
+    if (maximised > 0) {
+        std::vector<Program> programs{{"demo", s.demo, true}};
+        for (const auto& [name, p] : known) programs.push_back(p);
+        MeasureMaximised(s, programs, maximised, rounds);
+    }
     if (idle > 0) MeasureMinimised(s, idle);
     for (pid_t pid : busy) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
     fs::remove_all(s.scratch);

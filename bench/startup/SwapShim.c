@@ -10,7 +10,8 @@
  * With STARTUP_SHIM_EXIT=1 the program ends at once (_exit) after the first
  * swap of a shown window: the start-up is over, and tearing down is not part
  * of it. Only the program's own calls are seen: SDL's calls inside itself do
- * not go through these symbols. */
+ * not go through these symbols. The swaps seen are SDL_GL_SwapWindow's,
+ * glfwSwapBuffers' and the program's own eglSwapBuffers'. */
 #define _GNU_SOURCE
 #include <GL/gl.h>
 #include <SDL.h>
@@ -105,4 +106,30 @@ void SDL_GL_SwapWindow(SDL_Window* window) {
     snprintf(line, sizeof line, "swap %lld %d %.3f\n", now_ns(), seen, phi);
     note(line);
     if (seen && flag("STARTUP_SHIM_EXIT")) _exit(0);
+}
+
+/* The peers without SDL: GLFW's swap, and EGL's where the program calls it
+ * itself (the floor; SDL and GLFW reach EGL through pointers of their own,
+ * which pass by here). Their windows are shown from the start, or drawn only
+ * once exposed. */
+static void note_swap(void) {
+    char line[96];
+    snprintf(line, sizeof line, "swap %lld 1 0\n", now_ns());
+    note(line);
+    if (flag("STARTUP_SHIM_EXIT")) _exit(0);
+}
+
+void glfwSwapBuffers(void* window) {
+    static void (*real)(void*);
+    if (!real) real = (void (*)(void*))next("glfwSwapBuffers");
+    real(window);
+    note_swap();
+}
+
+unsigned int eglSwapBuffers(void* display, void* surface) {
+    static unsigned int (*real)(void*, void*);
+    if (!real) real = (unsigned int (*)(void*, void*))next("eglSwapBuffers");
+    const unsigned int swapped = real(display, surface);
+    note_swap();
+    return swapped;
 }

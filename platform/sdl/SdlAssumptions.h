@@ -29,7 +29,7 @@
     X(StampsUserTime, "on X11, SDL sets _NET_WM_USER_TIME on a window from each key press and click in it",       \
       "X11Dialog.cpp", "x11_tests: SdlAssumptions.SdlStampsAWindowWithTheTimeOfAKeyPressInIt")                     \
     X(EglOnX11, "on X11, SDL_HINT_VIDEO_X11_FORCE_EGL makes OpenGL windows EGL's; without it SDL loads GLX",       \
-      "SdlDriverPath.cpp", "x11_tests: X11Window.AnOpenGLWindowsContextIsEGLs")                                    \
+      "SdlDriverPath.cpp", "x11_tests: X11Window.AnOpenGLWindowsContextIsGLXsWhereEGLWouldCopyUnlessTheUserAsks")\
     X(WaylandLossIsAQuit,                                                                                          \
       "on Wayland, a compositor that goes away comes as SDL_QUIT, the window's wl_display failed",                 \
       "SdlDriverPath.cpp", "e2e_display_lost: Wayland cases")                                                      \

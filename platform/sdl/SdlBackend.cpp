@@ -27,9 +27,14 @@
 // handed back is freed without a word to the dead connection.
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,6 +50,9 @@
 namespace vexlor {
 
 namespace {
+
+// Longer than a first frame takes to draw, with llvmpipe's shaders to build.
+constexpr Uint32 kFirstFrameMs = 250;
 
 // The window record travels with each SDL window under this name.
 constexpr const char* kRecordKey = "vexlor.window";
@@ -65,6 +73,38 @@ void AskForARealScreen() {
         drivers += (drivers.empty() ? "" : ",") + name;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
+// SDL's X11 start opens an input method with the locale of the environment
+// (setlocale(LC_ALL, "") around XOpenIM), and in a UTF-8 locale Xlib parses
+// the 512 KB Compose table for it: some 14 ms of every start, for text input
+// that the layer never asks for (keys come as key messages, and a box takes
+// none). SDL's start sees the environment with LC_ALL=C, which gives Xlib
+// the plain locale's small table; SDL puts the program's own locale back
+// itself, so nothing else about keys or text changes. The process's
+// environment is not changed under any thread: SDL reads a copy, the
+// program's array is put back at once after the start, and the copy is kept
+// (a reader in another thread may still be walking it), so no array is
+// grown, moved or freed while the picture's reading may run.
+int StartSdlVideoInThePlainLocale() {
+    struct TEnvironment {
+        std::vector<std::string> entries;
+        std::vector<char*> pointers;
+    };
+    static std::vector<std::unique_ptr<TEnvironment>> copies;  // kept, each a few KB a start
+    auto copy = std::make_unique<TEnvironment>();
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "LC_ALL=", 7) != 0) copy->entries.emplace_back(*e);
+    }
+    copy->entries.emplace_back("LC_ALL=C");
+    for (std::string& e : copy->entries) copy->pointers.push_back(e.data());
+    copy->pointers.push_back(nullptr);
+    char** own = environ;
+    environ = copy->pointers.data();
+    copies.push_back(std::move(copy));
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    environ = own;
+    return started;
 }
 
 std::string DisplaysTried() {
@@ -104,7 +144,7 @@ public:
         // The X server may go away while SDL starts: the X connection's
         // handlers are in place before SDL opens its connections.
         auto x11 = PrepareTheVideo(program);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        if (StartSdlVideoInThePlainLocale() != 0)
             return {TPlatformFailure::NoDisplay, "(" + DisplaysTried() + "): " + SDL_GetError()};
         FPath = PathOfTheRunningDriver(std::move(x11), program);
         FRunning = true;
@@ -184,25 +224,37 @@ public:
     void ShowWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        if (w->mapPending || HasFlag(w, SDL_WINDOW_SHOWN)) return;
+        if (FPath->MapWithoutWaiting(*w)) {
+            w->mapPending = true;
+            w->mapSentAt = SDL_GetTicks();
+            return;
+        }
         SDL_ShowWindow(w->sdl);
         FPath->WindowShown(*w);
     }
     void HideWindow(TBackendWindow* w) override {
-        if (!FLost) SDL_HideWindow(Sdl(w)->sdl);
+        if (FLost) return;
+        Mapped(Sdl(w));
+        SDL_HideWindow(Sdl(w)->sdl);
     }
-    bool IsShown(TBackendWindow* w) override { return HasFlag(Sdl(w), SDL_WINDOW_SHOWN); }
+    bool IsShown(TBackendWindow* w) override { return !FLost && (Sdl(w)->mapPending || HasFlag(Sdl(w), SDL_WINDOW_SHOWN)); }
     bool IsMinimized(TBackendWindow* w) override { return HasFlag(Sdl(w), SDL_WINDOW_MINIMIZED); }
     void MaximizeWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         if (NoteRequest(*w, true) && !FPath->RequestMaximized(*w, true)) SDL_MaximizeWindow(w->sdl);
     }
     void MinimizeWindow(TBackendWindow* w) override {
-        if (!FLost) SDL_MinimizeWindow(Sdl(w)->sdl);
+        if (FLost) return;
+        Mapped(Sdl(w));
+        SDL_MinimizeWindow(Sdl(w)->sdl);
     }
     void RestoreWindow(TBackendWindow* handle) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         const bool asked = NoteRequest(*w, false);
         // Only SDL's own call brings a window back from its icon.
         if (IsMinimized(w) || (asked && !FPath->RequestMaximized(*w, false))) SDL_RestoreWindow(w->sdl);
@@ -253,6 +305,7 @@ public:
     void SetClientSize(TBackendWindow* handle, int width, int height) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         w->knownArea.reset();  // SDL's own request: SDL knows the outcome
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
     }
@@ -260,6 +313,7 @@ public:
     void PlaceWindow(TBackendWindow* handle, int left, int top, int width, int height) override {
         if (FLost) return;
         TSdlWindow* w = Sdl(handle);
+        Mapped(w);
         const bool move = left != kUndefinedPosition && top != kUndefinedPosition;
         if (FPath->PlaceWindow(*w, move, left, top, width, height)) return;
         SDL_SetWindowSize(w->sdl, std::max(1, width), std::max(1, height));
@@ -288,6 +342,7 @@ public:
             frame = {};
             return false;
         }
+        Mapped(Sdl(w));
         return FPath->WaitForFrame(*Sdl(w), waitMs, frame);
     }
 
@@ -344,11 +399,25 @@ public:
     }
 
     void SwapBuffers(TBackendWindow* w) override {
-        if (!FLost) SDL_GL_SwapWindow(Sdl(w)->sdl);
+        if (FLost) return;
+        Mapped(Sdl(w));
+        SDL_GL_SwapWindow(Sdl(w)->sdl);
     }
 
+    // While a window's map is on its way, the pumps between its show and its
+    // first frame read nothing (the first frame comes before the window
+    // manager's news, as after a show that waits); a pump that waits for
+    // events waits for the map first, and so does any pump once the map has
+    // been on its way for longer than a first frame takes (a window that
+    // draws none).
     void PumpEvents(int waitMs, const TMessageSink& sink) override {
         if (FLost || !FRunning) return;
+        const Uint32 now = SDL_GetTicks();
+        const bool mapping = std::any_of(FWindows.begin(), FWindows.end(), [now](TSdlWindow* w) {
+            return w->mapPending && now - w->mapSentAt < kFirstFrameMs;
+        });
+        if (mapping && waitMs <= 0) return;
+        for (TSdlWindow* w : FWindows) Mapped(w);
         for (TSdlWindow* w : FWindows) {
             if (SDL_GetWindowFlags(w->sdl) & SDL_WINDOW_INPUT_FOCUS) ClientPosition(w, FInput.windowX, FInput.windowY);
         }
@@ -376,6 +445,7 @@ public:
             return nullptr;
         }
         TSdlWindow* owner = Sdl(ownerHandle);
+        for (TSdlWindow* w : FWindows) Mapped(w);
         auto window = TSdlBoxWindow::Open(content, error, owner ? owner->sdl : nullptr);
         KeepTheProgramsContextCurrent();
         if (!window) return nullptr;
@@ -416,6 +486,16 @@ public:
     }
 
 private:
+    // Ends the wait of a map sent without one: the window is mapped, and
+    // SDL's show finds it so.
+    void Mapped(TSdlWindow* w) {
+        if (!w || !w->mapPending || FLost) return;
+        w->mapPending = false;
+        FPath->AwaitMap(*w);
+        SDL_ShowWindow(w->sdl);
+        FPath->WindowShown(*w);
+    }
+
     static void DrawingSize(TSdlWindow* w, int& width, int& height) {
         if (w->opengl) SDL_GL_GetDrawableSize(w->sdl, &width, &height);
         else SDL_GetWindowSizeInPixels(w->sdl, &width, &height);

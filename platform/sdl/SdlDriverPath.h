@@ -5,7 +5,7 @@
 // driver. X11's path places windows in one request without SDL's waits,
 // knows a window's place and size and the window manager's frame the moment
 // it is shown, sends every maximise and restore request to the window
-// manager, gets OpenGL through EGL and reads keys in the layout group active
+// manager, gets OpenGL through EGL where EGL presents without a copy (GLX elsewhere) and reads keys in the layout group active
 // at their press; Wayland's tells a compositor that went away from a request
 // to end the program, and ends the program itself where the loop does not
 // hear of it. What relies on SDL beyond its documented API falls back to the
@@ -40,6 +40,13 @@ public:
     virtual SDL_Window* CreateWindow(const std::function<SDL_Window*()>& create, bool /*opengl*/) { return create(); }
     virtual void WindowCreated(TSdlWindow&) {}
     virtual void WindowGone(TSdlWindow&) {}
+    // Instead of SDL_ShowWindow, which waits for the window to be mapped:
+    // sends the map and leaves the wait for AwaitMap, before the window's
+    // first swap (true), or leaves it all to SDL_ShowWindow (false).
+    virtual bool MapWithoutWaiting(TSdlWindow&) { return false; }
+    // Waits until the map sent by MapWithoutWaiting is done; SDL_ShowWindow
+    // follows, and finds nothing to wait for.
+    virtual void AwaitMap(TSdlWindow&) {}
     // After SDL_ShowWindow: may set the window's knownArea and knownFrame.
     virtual void WindowShown(TSdlWindow&) {}
     // Puts the frame's top-left corner at left, top (unless !move) and sizes

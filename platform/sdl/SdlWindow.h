@@ -36,6 +36,10 @@ struct TSdlWindow final : TBackendWindow {
     // that tell it).
     std::optional<TClientArea> knownArea;
     TFrameExtents knownFrame = {};
+    // Shown, with the map sent and its wait still to come (before the
+    // window's first swap, or whatever needs the window mapped first).
+    bool mapPending = false;
+    Uint32 mapSentAt = 0;  // SDL ticks
 };
 
 struct TSdlContext final : TBackendContext {

@@ -7,13 +7,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -36,6 +42,73 @@ XErrorHandler gRefusalHandlerBefore = nullptr;
     const std::string text = line + "\n";
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
     _exit(1);
+}
+
+// Mesa's GLX reads a reply the server never sent, once the server is gone,
+// before Xlib finds the break: a null reply, and a segmentation fault inside
+// the driver (SDL's GLX set-up, the server killed as the program starts).
+// That fault is the display's loss all the same: the program says its one
+// line and ends with 1. Whether the server is gone is asked without
+// allocating anything: every socket of the process connected to the
+// server's local socket (SDL's connections; before SDL's first window the
+// layer does not know which they are) is polled for the hang-up. A fault
+// with the server still there is no loss: the handler that was there before
+// takes it.
+struct sigaction gFaultBefore = {};
+bool gFaultHandled = false;
+char gFaultLine[512] = {};
+// The server's socket, by its path and in the abstract namespace.
+sockaddr_un gServerSocket[2] = {};
+socklen_t gServerSocketLength[2] = {};
+
+bool ConnectedToTheServer(int fd) {
+    sockaddr_un peer = {};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sun_family != AF_UNIX) return false;
+    for (int i = 0; i < 2; ++i) {
+        if (length == gServerSocketLength[i] && std::memcmp(&peer, &gServerSocket[i], length) == 0) return true;
+    }
+    return false;
+}
+
+bool ServerGone() {
+    if (!gServerSocketLength[0]) return false;
+    for (int fd = 0; fd < 1024; ++fd) {
+        if (!ConnectedToTheServer(fd)) continue;
+        pollfd p{fd, POLLRDHUP, 0};
+        if (poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR))) return true;
+    }
+    return false;
+}
+
+void OnFault(int signal, siginfo_t* info, void* context) {
+    if (ServerGone()) {
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, gFaultLine, std::strlen(gFaultLine));
+        _exit(1);
+    }
+    // Not the display's: the fault goes to the handler there was.
+    sigaction(SIGSEGV, &gFaultBefore, nullptr);
+    if ((gFaultBefore.sa_flags & SA_SIGINFO) && gFaultBefore.sa_sigaction) gFaultBefore.sa_sigaction(signal, info, context);
+    // Otherwise the faulting instruction runs again and meets the default.
+}
+
+// The local socket of a display named ":N" (or "unix:N"); none for others.
+void NoteTheServersSocket() {
+    gServerSocketLength[0] = gServerSocketLength[1] = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display) return;
+    std::string name = display;
+    if (name.rfind("unix:", 0) == 0) name.erase(0, 4);
+    if (name.empty() || name[0] != ':') return;
+    const std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (sockaddr_un& address : gServerSocket) address = {};
+    gServerSocket[0].sun_family = gServerSocket[1].sun_family = AF_UNIX;
+    std::memcpy(gServerSocket[0].sun_path, path.c_str(), path.size());
+    std::memcpy(gServerSocket[1].sun_path + 1, path.c_str(), path.size());  // abstract: a leading zero
+    gServerSocketLength[0] = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
+    gServerSocketLength[1] = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + 1);
 }
 
 // A keysym's character: Latin-1's keysyms are their code points and
@@ -90,15 +163,33 @@ void TX11Connection::SayTheRefusal(Display* display, int errorCode, int requestC
     [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
 }
 
+bool X11ServerOffersDri3(const char* displayName) {
+    Display* display = XOpenDisplay(displayName);
+    if (!display) return false;
+    int opcode = 0, event = 0, error = 0;
+    const bool offered = XQueryExtension(display, "DRI3", &opcode, &event, &error);
+    XCloseDisplay(display);
+    return offered;
+}
+
 TX11Connection::TX11Connection(const std::string& program, const std::string& lostLine)
     : FProgram(program), FLostLine(lostLine) {
     gIOHandlerBefore = XSetIOErrorHandler(TX11Handlers::OnIOError);
     gRefusalHandlerBefore = XSetErrorHandler(TX11Handlers::OnRefusal);
     gCurrent = this;
+    std::snprintf(gFaultLine, sizeof gFaultLine, "%s\n", FLostLine.c_str());
+    NoteTheServersSocket();
+    struct sigaction fault = {};
+    fault.sa_sigaction = OnFault;
+    fault.sa_flags = SA_SIGINFO;
+    sigemptyset(&fault.sa_mask);
+    gFaultHandled = sigaction(SIGSEGV, &fault, &gFaultBefore) == 0;
 }
 
 TX11Connection::~TX11Connection() {
     StopWatching();
+    if (gFaultHandled) sigaction(SIGSEGV, &gFaultBefore, nullptr);
+    gFaultHandled = false;
     XSetErrorHandler(gRefusalHandlerBefore);
     XSetIOErrorHandler(gIOHandlerBefore);
     gCurrent = nullptr;

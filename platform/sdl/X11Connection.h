@@ -54,6 +54,11 @@ struct TX11Window {
     TXId window = 0;
 };
 
+// Whether the X server of that display (null: $DISPLAY) offers DRI3, through
+// which a client's GPU buffers reach the server without a copy. Asked on a
+// connection of its own, opened and closed here.
+bool X11ServerOffersDri3(const char* displayName);
+
 class TX11Connection {
 public:
     // Installs the I/O and protocol error handlers, before SDL opens its

@@ -82,6 +82,26 @@ bool WaitForX11Frame(TX11Connection& x11, SDL_Window* sdl, int waitMs, TFrameExt
     }
 }
 
+void SendX11Map(TX11Connection& x11, SDL_Window* sdl) {
+    const auto found = x11.WindowOf(sdl);
+    if (!found) return;
+    XMapRaised(found->display, found->window);
+    XFlush(found->display);
+}
+
+void AwaitX11Map(TX11Connection& x11, SDL_Window* sdl) {
+    const auto found = x11.WindowOf(sdl);
+    if (!found) return;
+    TXId window = found->window;
+    XEvent event;
+    XIfEvent(
+        found->display, &event,
+        [](Display*, XEvent* e, XPointer w) -> Bool {
+            return e->type == MapNotify && e->xmap.window == *reinterpret_cast<TXId*>(w);
+        },
+        reinterpret_cast<XPointer>(&window));
+}
+
 void MoveResizeX11Window(TX11Connection& x11, SDL_Window* sdl, bool move, int x, int y, int width, int height) {
     const auto found = x11.WindowOf(sdl);
     if (!found) return;

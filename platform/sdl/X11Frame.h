@@ -30,6 +30,13 @@ TX11FrameSource AskForX11Frame(TX11Connection& x11, SDL_Window* window);
 // waitMs for them; false when none were set in that time.
 bool WaitForX11Frame(TX11Connection& x11, SDL_Window* window, int waitMs, TFrameExtents& frame);
 
+// Sends the request to map the window (raised), without waiting for the
+// window manager to map it: SDL_ShowWindow would wait for that.
+void SendX11Map(TX11Connection& x11, SDL_Window* window);
+// Waits until the server says the window is mapped, taking that event from
+// the queue as SDL_ShowWindow's own wait would.
+void AwaitX11Map(TX11Connection& x11, SDL_Window* window);
+
 // Moves the window to x, y (unless move is false) and sizes it, in one
 // request. As with any request of a client, the window manager takes x, y as
 // the place of the frame's top-left corner.

@@ -121,11 +121,21 @@ for signal in TERM INT HUP; do
 done
 
 # No display: one line that names the display tried, a non-zero exit at once.
-no_display() {  # no_display WHAT ENV...
+no_display() {  # no_display WHAT ENV... [-- ARGS...]
     local what=$1 start ms code lines
+    local environment=() arguments=()
     shift
+    while (($#)); do
+        if [[ $1 == -- ]]; then
+            shift
+            arguments=("$@")
+            break
+        fi
+        environment+=("$1")
+        shift
+    done
     start=$(date +%s%N)
-    env "$@" "$VEXLOR" >"$workdir/out.log" 2>"$workdir/err.log"
+    env "${environment[@]}" "$VEXLOR" "${arguments[@]}" >"$workdir/out.log" 2>"$workdir/err.log"
     code=$?
     ms=$((($(date +%s%N) - start) / 1000000))
     lines=$(wc -l <"$workdir/err.log")
@@ -135,6 +145,9 @@ no_display() {  # no_display WHAT ENV...
 }
 no_display "DISPLAY=:199" DISPLAY=:199
 no_display "no DISPLAY" -u DISPLAY
+# The slow picture's reading starts before the window system: without a
+# display it is let go, and the program still ends at once with its one line.
+no_display "no display, a slow picture named" DISPLAY=:199 -- "$slow"
 
 # No usable OpenGL: the three construction messages in order, each taking
 # the keyboard as it opens, then the empty window, and Esc ends it.

@@ -14,7 +14,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
+#include <locale.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +32,21 @@
 // SDL's D-Bus connection stays for the life of the process; sanitized runs'
 // leak checker is told, so that it does not hide ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+// What the environment said of the locale each time a library took the
+// environment's locale (setlocale with ""), as SDL's X11 start does to open
+// its input method; calls pass on to the C library's setlocale.
+std::vector<std::string> gLocaleAskedFor;
+
+extern "C" char* setlocale(int category, const char* locale) {
+    using TSetLocale = char* (*)(int, const char*);
+    static const auto real = reinterpret_cast<TSetLocale>(dlsym(RTLD_NEXT, "setlocale"));
+    if (locale && !*locale) {
+        const char* all = std::getenv("LC_ALL");
+        gLocaleAskedFor.emplace_back(all ? all : "");
+    }
+    return real(category, locale);
+}
 
 namespace {
 
@@ -172,36 +192,68 @@ struct TGlForm {
 
 }  // namespace
 
-// SDL's GLX set-up makes and throws away a context of its own at each start;
-// through EGL it makes none.
-TEST(X11Window, AnOpenGLWindowsContextIsEGLs) {
-    TApplication application;
-    ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
-    TGlForm gl;
-    ASSERT_TRUE(gl.made);
-    EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
-    EXPECT_EQ(glXGetCurrentContext(), nullptr);
-    EXPECT_NE(glGetString(GL_VERSION), nullptr);
-}
-
-// Where EGL cannot be loaded, or the user asks for GLX, the window and its
-// context come from GLX.
-TEST(X11Window, WithoutEGLOrWhenAskedTheContextIsGLXs) {
+// Which OpenGL a window gets. Here the server is Xvfb, with no DRI3 and no
+// GPU: Mesa's EGL would send every frame through the X socket, so the
+// window's context is GLX's (shared memory) unless the user asks for EGL.
+// Where EGL is asked for but cannot be loaded, GLX again.
+TEST(X11Window, AnOpenGLWindowsContextIsGLXsWhereEGLWouldCopyUnlessTheUserAsks) {
     const struct {
         const char* variable;
         const char* value;
-    } cases[] = {{"SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1"}, {"SDL_VIDEO_X11_FORCE_EGL", "0"}};
+        bool egl;
+    } cases[] = {
+        {nullptr, nullptr, false},
+        {"SDL_VIDEO_X11_FORCE_EGL", "1", true},
+        {"SDL_VIDEO_X11_FORCE_EGL", "0", false},
+        {"LIBGL_ALWAYS_SOFTWARE", "1", false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
-        setenv(c.variable, c.value, 1);
+        SCOPED_TRACE(c.variable ? std::string(c.variable) + "=" + c.value : std::string("nothing asked"));
+        if (c.variable) setenv(c.variable, c.value, 1);
         TApplication application;
         ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
         TGlForm gl;
-        unsetenv(c.variable);
+        if (c.variable) unsetenv(c.variable);
         ASSERT_TRUE(gl.made);
-        EXPECT_NE(glXGetCurrentContext(), nullptr);
+        EXPECT_EQ(eglGetCurrentContext() != EGL_NO_CONTEXT, c.egl);
+        EXPECT_EQ(glXGetCurrentContext() != nullptr, !c.egl);
         EXPECT_NE(glGetString(GL_VERSION), nullptr);
     }
+}
+
+TEST(X11Window, WhereEGLIsAskedForButCannotBeLoadedTheContextIsGLXs) {
+    setenv("SDL_VIDEO_X11_FORCE_EGL", "1", 1);
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+    TApplication application;
+    ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+    TGlForm gl;
+    unsetenv("SDL_VIDEO_X11_FORCE_EGL");
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    ASSERT_TRUE(gl.made);
+    EXPECT_NE(glXGetCurrentContext(), nullptr);
+    EXPECT_NE(glGetString(GL_VERSION), nullptr);
+}
+
+// SDL's start opens its input method in the plain locale, so that Xlib
+// parses only the plain locale's small Compose table, whatever the user's
+// locale; the program's own locale and environment are as they were, here
+// a UTF-8 one the program chose itself.
+TEST(X11Window, SdlsStartTakesThePlainLocaleAndLeavesTheProgramsOwn) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    ASSERT_NE(::setlocale(LC_ALL, ""), nullptr);
+    char** environment = environ;
+    gLocaleAskedFor.clear();
+    {
+        TApplication application;
+        ASSERT_TRUE(Application->Initialize()) << Application->Failure().Message();
+        EXPECT_STREQ(::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
+        EXPECT_EQ(environ, environment);
+        EXPECT_STREQ(std::getenv("LC_ALL"), "C.UTF-8");
+    }
+    ASSERT_FALSE(gLocaleAskedFor.empty());
+    for (const std::string& asked : gLocaleAskedFor) EXPECT_EQ(asked, "C");
+    unsetenv("LC_ALL");
+    ::setlocale(LC_ALL, "C");
 }
 
 // SDL wakes its wait for events with a message to its newest window, sent on
