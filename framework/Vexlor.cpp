@@ -1,9 +1,12 @@
 // Vexlor.cpp: window and rendering context, projection, frames, lighting and
 // fog, the scene properties, mouse camera control and inertial rotation.
 //
-// Every OpenGL call assumes the form's rendering context is current on the GUI
-// thread; it is made current once, in the constructor. The camera and spin
-// arithmetic itself is in Camera.h; the handlers here read and store the fields.
+// Every OpenGL call runs with the form's own rendering context current on the
+// GUI thread: the constructor makes it current, and every entry that draws or
+// sets GL state (frames, set-ups, messages, the fog switch) makes it current
+// again, since another viewer window may have drawn in between. The layer
+// answers at once when it is current already. The camera and spin arithmetic
+// itself is in Camera.h; the handlers here read and store the fields.
 #include "Vexlor.h"
 
 #include "Camera.h"
@@ -77,8 +80,10 @@ bool TVexlor::SetupPixelFormat(HDC dc) {
 
 // ---- projection and window commands ------------------------------------------
 
+bool TVexlor::MakeContextCurrent() const { return FHasGraphics && wglMakeCurrent(FDeviceContext, FRenderContext); }
+
 void TVexlor::SetupView() {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     const int width = ClientWidth();
     const int height = ClientHeight();
     // An empty client area (a minimised window) has no shape: the previous
@@ -102,6 +107,8 @@ void TVexlor::ToggleFullScreen() {
 }
 
 void TVexlor::WndProc(TMessage& Message) {
+    // The key event (TForm's handling) may switch GL state of this window's.
+    MakeContextCurrent();
     TForm::WndProc(Message);
     switch (Message.Msg) {
     case WM_SIZE:
@@ -136,7 +143,7 @@ void TVexlor::WndProc(TMessage& Message) {
 }
 
 AnsiString TVexlor::AboutText() const {
-    const bool gl = FHasGraphics;
+    const bool gl = MakeContextCurrent();
     return AnsiString("Vexlor 1.1\n") + kAboutNotice + "\n\nOpenGL, wersja " + (gl ? GLText(GL_VERSION) : "") +
            "\nGLU, wersja " + (gl ? GLUText(GLU_VERSION) : "");
 }
@@ -153,7 +160,7 @@ void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor"
 // axes, no flush, no swap. Nobody would see it, and drawing it would only
 // make the renderer work, a hundred times a second while the spin runs.
 void TVexlor::DrawFrame() {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     const bool onScreen = IsWindowVisible(Handle()) && !IsIconic(Handle());
     glClearColor(ColorComponent(FKolorTla, 0), ColorComponent(FKolorTla, 1), ColorComponent(FKolorTla, 2), 0);
     if (onScreen) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -186,7 +193,7 @@ void TVexlor::DrawFrame() {
 }
 
 void TVexlor::SetupLighting() {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
@@ -262,10 +269,10 @@ void TVexlor::SetNatezenieSwiatlaOtoczenia(float Value) {
     DrawFrame();
 }
 
-bool TVexlor::GetMgla() const { return FHasGraphics && glIsEnabled(GL_FOG) == GL_TRUE; }
+bool TVexlor::GetMgla() const { return MakeContextCurrent() && glIsEnabled(GL_FOG) == GL_TRUE; }
 
 void TVexlor::SetMgla(bool Value) {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     if (Value) glEnable(GL_FOG);
     else glDisable(GL_FOG);
     DrawFrame();

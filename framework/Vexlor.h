@@ -1,8 +1,9 @@
 /// @file Vexlor.h
 /// @brief TVexlor, the base form of an OpenGL viewer.
 ///
-/// The form owns the window's rendering context (made current once, for the
-/// whole life of the form), the projection, the camera, lighting and fog, mouse
+/// The form owns the window's rendering context (current whenever the form
+/// draws or handles a message, so several viewer windows each draw their own
+/// scene), the projection, the camera, lighting and fog, mouse
 /// control of the camera and the timer-driven inertial rotation. A viewer
 /// derives from it and supplies the scene (DrawScene), and optionally its light
 /// sources (SetupLights) and its information box (ShowAbout).
@@ -45,9 +46,16 @@ struct CameraView;
 /// FR by a tenth; a released left drag keeps spinning (FInertia). Enter
 /// maximises and restores, Esc closes the form, F1 calls ShowAbout.
 ///
-/// @threading GUI thread only. The rendering context is current on that thread
-/// from construction to destruction, so every GL call of a derived form runs
-/// there too.
+/// Each form has a rendering context of its own. The constructor leaves it
+/// current; every frame, set-up and message the form handles makes it current
+/// again first (at no cost when it is current already, as with one window), so
+/// DrawScene, SetupLights and the key handler always run with their own
+/// window's context. A program with several viewer windows that makes GL calls
+/// for one of them outside those (uploading a texture to the second window,
+/// say) calls that form's MakeContextCurrent first.
+///
+/// @threading GUI thread only. The rendering contexts are current on that
+/// thread alone, so every GL call of a derived form runs there too.
 class VEXLOR_API TVexlor : public TForm {
 public:
     /// @brief The form with its window as the resource describes it (see TForm).
@@ -55,8 +63,8 @@ public:
     /// In this order: the form applies the resource; the fields take their
     /// defaults (replacing anything the resource set); FTimer is made, disabled,
     /// 10 ms; the window gets a double-buffered RGB surface (8 bits each) with a
-    /// 16-bit depth buffer and a rendering context, made current for the form's
-    /// life; SetupView sets the viewport, the projection and the lighting; the
+    /// 16-bit depth buffer and a rendering context of its own, made current;
+    /// SetupView sets the viewport, the projection and the lighting; the
     /// caption becomes "Vexlor, OpenGL " and the OpenGL version. No frame is drawn.
     ///
     /// SetupView runs here before the derived class exists, so only TVexlor's
@@ -209,6 +217,20 @@ public:
     /// @param[in] Damping The slowing down; below 0: keep FDamping (0.3 after construction).
     void StartRotation(float SpeedPhi, float SpeedTheta, float Damping);
 
+    /// @brief Whether the form has a working rendering context. Without it (no
+    /// usable OpenGL: the construction's boxes said why) the form carries on
+    /// with an empty window and makes no GL or GLU call; a program or a derived
+    /// form checks this before drawing, reading the frame or loading textures.
+    bool HasGraphics() const { return FHasGraphics; }
+    /// @brief Makes the form's rendering context current on the calling thread,
+    /// unless it is already; false without graphics (see HasGraphics).
+    ///
+    /// The form does it itself before each frame, set-up and message, so a
+    /// viewer with one window never needs it. With several, GL calls made for
+    /// one form outside its own handlers (a texture uploaded from main, say)
+    /// go to whichever context was current last: call this first.
+    bool MakeContextCurrent() const;
+
 protected:
     /// @brief Asks dc's window for a double-buffered RGBA OpenGL surface with 32
     /// colour bits and a 16-bit depth buffer; true on success.
@@ -253,11 +275,6 @@ protected:
     /// form of OpenGL viewers"), an empty line, "OpenGL, wersja " and the OpenGL
     /// version, "GLU, wersja " and the GLU version; no final line feed.
     AnsiString AboutText() const;
-
-    /// @brief Whether the form's rendering context is current. Without it (no
-    /// usable OpenGL) the form carries on with an empty window and makes no GL
-    /// or GLU call; a derived form checks this before drawing or loading textures.
-    bool HasGraphics() const { return FHasGraphics; }
 
     // The defaults after construction, in one place: these initialisers run
     // after TForm's constructor, so they replace anything a form resource set.

@@ -55,6 +55,9 @@ struct TPlatformState {
     TEndingSignals signals;
     // Why the window system could not start, or went away; NoFailure while it runs.
     TPlatformError failure;
+    // The program's rendering context made current last (wglMakeCurrent);
+    // null when none is.
+    HGLRC currentContext = nullptr;
 
 private:
     // Moves pending input into the loop, with a termination signal as the
