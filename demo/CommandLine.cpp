@@ -74,10 +74,14 @@ std::string HelpText() {
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
            "\n"
+           "On a display nobody sees (SDL_VIDEODRIVER=offscreen or dummy) message\n"
+           "boxes go to standard error and the demo ends after its first frame.\n"
+           "\n"
            "Exit status: 0 when the demo ends normally (Esc, the window closed,\n"
-           "SIGTERM, SIGINT, SIGHUP, SIGQUIT) and after --help and --version;\n"
-           "1 without a display or when it is lost, or when standard output cannot\n"
-           "be written; 2 for a mistake on the command line.\n";
+           "SIGTERM, SIGINT, SIGHUP, SIGQUIT, its first frame on a display nobody\n"
+           "sees) and after --help and --version; 1 without a display or when it is\n"
+           "lost, without OpenGL on a display nobody sees, or when standard output\n"
+           "cannot be written; 2 for a mistake on the command line.\n";
 }
 
 std::string VersionText() { return "vexlor " VEXLOR_VERSION "\n"; }

@@ -5,6 +5,8 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "Camera.h"
 #include "CubeGeometry.h"
@@ -234,6 +236,29 @@ int SayDisplayFailure() {
     return 1;
 }
 
+// What a display nobody sees is, for the program's line about it.
+std::string UnseenDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver ? std::string(" (SDL_VIDEODRIVER=") + driver + ")" : std::string();
+}
+
+// A run nobody sees (a CI job's, on SDL's offscreen or dummy driver) waits
+// for nothing: without OpenGL it says so and ends with 1; with it, the
+// window's first frame is drawn and the program ends with 0.
+int RunUnseen() {
+    if (!Form1->HasGraphics()) {
+        std::fprintf(stderr, "%s: no OpenGL on this display%s\n", Application->Title().c_str(),
+                     UnseenDisplay().c_str());
+        return 1;
+    }
+    Form1->Show();
+    Application->ProcessMessages();
+    std::fprintf(stderr, "%s: nobody can see the window on this display%s: its first frame was drawn, and the "
+                         "program ends (--screenshot FILE saves it)\n",
+                 Application->Title().c_str(), UnseenDisplay().c_str());
+    return 0;
+}
+
 }  // namespace
 
 // Once the command line has been read (Main.cpp) the program ends with the
@@ -250,6 +275,7 @@ int ProgramEntry() {
             // program without a display would wait for the reading to end.)
             PrefetchTexture(PicturePath());
             Application->CreateForm(Form1);
+            if (!Application->ScreenSeen()) return RunUnseen();
             Application->Run();
         } catch (Exception& exception) {
             Application->ShowException(&exception);

@@ -27,6 +27,9 @@ struct TPlatformState {
     // Whether boxes and windows can be shown now: the window system was
     // started and has not gone away.
     bool DisplayUp() const { return videoRunning && !failure; }
+    // Whether boxes and windows reach somebody: a display is up and its
+    // window system shows them on a screen.
+    bool ScreenSeen() const { return DisplayUp() && backend->ScreenSeen(); }
     // Stops the window system, after the last window; after a display that
     // went away nothing is asked of it.
     void StopVideo();
