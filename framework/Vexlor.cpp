@@ -14,6 +14,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace vexlor {
@@ -360,6 +362,37 @@ CameraView TVexlor::EffectiveCamera() const {
 }
 
 void TVexlor::ShowCameraInfo() { SetCaption(CameraCaption(EffectiveCamera())); }
+
+TCamera TVexlor::Camera() const {
+    const CameraView view = EffectiveCamera();
+    TCamera camera;
+    camera.R = view.r;
+    camera.Phi = view.phi;
+    camera.Theta = view.theta;
+    camera.X = view.x;
+    camera.Y = view.y;
+    camera.SpeedPhi = FSpeedPhi;
+    camera.SpeedTheta = FSpeedTheta;
+    return camera;
+}
+
+namespace {
+// A value that is not a finite number keeps the field's own.
+float FiniteOr(float value, float kept) { return std::isfinite(value) ? value : kept; }
+}  // namespace
+
+void TVexlor::SetCamera(const TCamera& Value) {
+    FR = std::clamp(FiniteOr(Value.R, FR), static_cast<float>(kMinDistance), static_cast<float>(kMaxDistance));
+    FPhi = FiniteOr(Value.Phi, FPhi);
+    FTheta = FiniteOr(Value.Theta, FTheta);
+    FX = FiniteOr(Value.X, FX);
+    FY = FiniteOr(Value.Y, FY);
+    FSpeedPhi = FiniteOr(Value.SpeedPhi, FSpeedPhi);
+    FSpeedTheta = FiniteOr(Value.SpeedTheta, FSpeedTheta);
+    FDragPhi = FDragTheta = FDragX = FDragY = 0;
+    if (FShowInfo) ShowCameraInfo();
+    DrawFrame();
+}
 
 // ---- inertial rotation ----------------------------------------------------------------
 

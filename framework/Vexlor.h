@@ -32,6 +32,32 @@ namespace vexlor {
 
 struct CameraView;
 
+/// @brief A viewer's camera as a value: the scene's two turns, the camera's
+/// distance, the scene's move in the view plane and the spin's speeds.
+///
+/// Read with TVexlor::Camera, given with TVexlor::SetCamera; the defaults are
+/// a new form's. The eye is on the positive z axis at distance R, looking at
+/// the origin with y up; the scene is moved by (X, Y), turned by Phi about the
+/// y axis, then by Theta about its x axis.
+struct TCamera {
+    /// @brief The camera's distance from the origin, in scene units (0.01 to 90).
+    float R = 10;
+    /// @brief The scene's turn about the y axis, in degrees; positive turns its front to the right.
+    float Phi = 0;
+    /// @brief The scene's turn about its x axis (after Phi), in degrees;
+    /// positive turns its front downwards.
+    float Theta = 0;
+    /// @brief The scene's move along the view's x axis (right), in scene units.
+    float X = 0;
+    /// @brief The scene's move along the view's y axis (up), in scene units.
+    float Y = 0;
+    /// @brief The spin's speed about y, in 0.01 degree per millisecond of the
+    /// timer's interval: 1 is 10 degrees a second at the nominal 10 ms.
+    float SpeedPhi = 0;
+    /// @brief The spin's speed about x, in the units of SpeedPhi.
+    float SpeedTheta = 0;
+};
+
 /// @brief The base form of an OpenGL viewer: a window with its rendering
 /// context, camera, lighting, fog, mouse control and spin.
 ///
@@ -216,6 +242,24 @@ public:
     /// @param[in] SpeedTheta Speed about the x axis; positive turns the front of the scene downwards.
     /// @param[in] Damping The slowing down; below 0: keep FDamping (0.3 after construction).
     void StartRotation(float SpeedPhi, float SpeedTheta, float Damping);
+
+    /// @brief The camera as the window shows it now: the committed turns and
+    /// move plus those of a drag in progress, the distance and the spin's speeds.
+    ///
+    /// The angles are as the form keeps them: a spin lets them grow past 360,
+    /// a released drag brings them back into 0 to 360 by one step.
+    TCamera Camera() const;
+    /// @brief Puts the camera where Value says, from outside the form too, and
+    /// draws a frame; with FShowInfo the caption shows the new camera, as
+    /// after a drag.
+    ///
+    /// A drag in progress loses what it had turned or moved (its next move
+    /// turns or moves from its press point again). The spin's speeds are taken
+    /// over; whether it spins is left as it is (StartRotation starts a spin, a
+    /// mouse press stops it). R is kept within 0.01 to 90, as the wheel keeps
+    /// it; a value that is not a finite number leaves its field as it was.
+    /// @param[in] Value The new camera.
+    void SetCamera(const TCamera& Value);
 
     /// @brief Whether the form has a working rendering context. Without it (no
     /// usable OpenGL: the construction's boxes said why) the form carries on

@@ -576,3 +576,117 @@ TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndTheFormGoesOnWithoutGLCal
 }
 
 }  // namespace
+
+// ---- the camera from outside the form -----------------------------------------------
+
+namespace camera_from_outside {
+
+// A small red square at the origin, facing the camera, unlit.
+void RedSquare() {
+    glDisable(GL_LIGHTING);
+    glColor3ub(255, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-0.3f, -0.3f, 0);
+    glVertex3f(0.3f, -0.3f, 0);
+    glVertex3f(0.3f, 0.3f, 0);
+    glVertex3f(-0.3f, 0.3f, 0);
+    glEnd();
+}
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 50 && c.b < 50; }
+
+TEST_F(FormFixture, AProgramHoldingTheFormReadsTheCameraWithTheDragInProgress) {
+    TVexlor* viewer = form.get();
+    const TCamera fresh = viewer->Camera();
+    EXPECT_EQ(fresh.R, 10.0f);
+    EXPECT_EQ(fresh.Phi, 0.0f);
+    EXPECT_EQ(fresh.SpeedPhi, 0.0f);
+    Send(Msg(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100)));
+    Send(Move(MK_LBUTTON, 150, 75));  // 50 right, 25 up: 10 and -5 degrees
+    const TCamera dragging = viewer->Camera();
+    EXPECT_FLOAT_EQ(dragging.Phi, 10);
+    EXPECT_FLOAT_EQ(dragging.Theta, -5);
+    EXPECT_FLOAT_EQ(dragging.SpeedPhi, 50) << "the last move's displacement";
+    EXPECT_FLOAT_EQ(dragging.SpeedTheta, -25);
+}
+
+TEST_F(FormFixture, ACameraSetFromOutsideIsTheNextFramesView) {
+    form->scene = RedSquare;
+    form->SetKolorTla(0);
+    const int cx = form->ClientWidth() / 2, cy = form->ClientHeight() / 2;
+    ASSERT_TRUE(IsRed(PixelAt(cx, cy)));
+
+    TVexlor* viewer = form.get();
+    TCamera camera = viewer->Camera();
+    camera.X = 2;  // the square goes right: at distance 10 the window's half-width is 10/3 units
+    camera.Phi = 30;
+    camera.R = 8;
+    const int frames = form->frames;
+    viewer->SetCamera(camera);
+    EXPECT_EQ(form->frames, frames + 1) << "a frame follows the change";
+    EXPECT_FALSE(IsRed(PixelAt(cx, cy))) << "the centre shows the background now";
+    const int right = cx + static_cast<int>(2.0 / (8.0 / 3.0) * cx);  // X = 2 at distance 8
+    EXPECT_TRUE(IsRed(PixelAt(right, cy))) << "the square is 2 units right of the centre";
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_NEAR(m[12], 2, 1e-5);
+    EXPECT_NEAR(m[14], -8, 1e-5);
+    EXPECT_NEAR(m[0], std::cos(30 * M_PI / 180), 1e-6) << "turned by 30 degrees about y";
+    const TCamera read = viewer->Camera();
+    EXPECT_EQ(read.X, 2.0f);
+    EXPECT_EQ(read.Phi, 30.0f);
+    EXPECT_EQ(read.R, 8.0f);
+}
+
+TEST_F(FormFixture, SettingTheCameraEndsTheDragsOffsetAndKeepsTheSpinAsItIs) {
+    Send(Msg(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100)));
+    Send(Move(MK_RBUTTON, 175, 100));  // one unit right
+    TCamera camera;
+    camera.SpeedPhi = 3;
+    form->SetCamera(camera);
+    EXPECT_EQ(form->FDragX, 0.0f);
+    EXPECT_EQ(form->Camera().X, 0.0f);
+    EXPECT_FALSE(form->FTimer->Enabled()) << "a stopped spin stays stopped";
+    form->StartRotation(1, 1, 0);
+    form->SetCamera(camera);
+    EXPECT_TRUE(form->FTimer->Enabled()) << "a running spin goes on";
+    EXPECT_EQ(form->FSpeedPhi, 3.0f);
+    EXPECT_EQ(form->FSpeedTheta, 0.0f);
+}
+
+TEST_F(FormFixture, TheCaptionFollowsASetCameraAsItFollowsADrag) {
+    form->FShowInfo = true;
+    TCamera camera;
+    camera.Phi = 370;
+    camera.Theta = -10;
+    camera.X = 1.5f;
+    form->SetCamera(camera);
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=10, Theta=350, X=1.5, Y=0");
+    form->FShowInfo = false;
+    camera.X = 3;
+    form->SetCamera(camera);
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=10, Theta=350, X=1.5, Y=0") << "without FShowInfo: left alone";
+}
+
+TEST_F(FormFixture, ACameraOutOfRangeOrNotANumberIsKeptInBounds) {
+    struct Case {
+        const char* name;
+        float r, phi;
+        float expectedR, expectedPhi;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{"too near", 0, 5, 0.01f, 5}, Case{"too far", 1000, 5, 90, 5},
+                         Case{"not a number", nan, nan, 10, 0}, Case{"infinite", inf, -inf, 10, 0}}) {
+        SCOPED_TRACE(c.name);
+        form->SetCamera(TCamera{});
+        TCamera camera;
+        camera.R = c.r;
+        camera.Phi = c.phi;
+        form->SetCamera(camera);
+        EXPECT_EQ(form->FR, c.expectedR);
+        EXPECT_EQ(form->FPhi, c.expectedPhi);
+    }
+}
+
+}  // namespace camera_from_outside
