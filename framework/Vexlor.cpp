@@ -10,13 +10,16 @@
 #include "Vexlor.h"
 
 #include "Camera.h"
+#include "PngFile.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vexlor {
 
@@ -164,6 +167,15 @@ void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor"
 void TVexlor::DrawFrame() {
     if (!MakeContextCurrent()) return;
     const bool onScreen = IsWindowVisible(Handle()) && !IsIconic(Handle());
+    RenderFrame(onScreen);
+    if (!onScreen) return;
+    glFlush();
+    SwapBuffers(FDeviceContext);
+}
+
+// The frame's steps up to the swap, into the back buffer; with onScreen
+// false only those that leave state behind.
+void TVexlor::RenderFrame(bool onScreen) {
     glClearColor(ColorComponent(FKolorTla, 0), ColorComponent(FKolorTla, 1), ColorComponent(FKolorTla, 2), 0);
     if (onScreen) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -185,13 +197,54 @@ void TVexlor::DrawFrame() {
     glEnable(GL_TEXTURE_2D);
     if (onScreen) DrawScene();
     glDisable(GL_TEXTURE_2D);
-    if (!onScreen) return;
-    if (FShowAxes) {
+    if (onScreen && FShowAxes) {
         glColor3ub(100, 100, 255);
         DrawAxes(1);
     }
-    glFlush();
-    SwapBuffers(FDeviceContext);
+}
+
+// The view is drawn once more into the back buffer and read there, whether
+// the window is on the screen or not: the front buffer of a window is the
+// window system's, and parts of it under another window may not be the
+// frame's. Nothing is swapped, so the window keeps showing the frame it had.
+TFrameImage TVexlor::ReadFrame() {
+    TFrameImage image;
+    if (!MakeContextCurrent()) return image;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return image;
+    RenderFrame(true);
+    glFinish();
+    GLint drawn = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(static_cast<GLenum>(drawn));
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const std::size_t row = static_cast<std::size_t>(viewport[2]) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(viewport[3]));
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    image.Width = viewport[2];
+    image.Height = viewport[3];
+    image.Pixels.resize(bottomUp.size());
+    for (int y = 0; y < image.Height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(image.Height - 1 - y) * row, row,
+                    image.Pixels.data() + static_cast<std::size_t>(y) * row);
+    // The surface may keep an alpha the clear colour's 0 went into; the frame
+    // is opaque.
+    for (std::size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+    return image;
+}
+
+bool TVexlor::SaveFrame(const AnsiString& FileName, std::string* Error) {
+    std::string why;
+    const TFrameImage image = ReadFrame();
+    bool saved = false;
+    if (image.Pixels.empty()) why = "no OpenGL frame to save";
+    else saved = WritePng(FileName, image.Width, image.Height, image.Pixels.data(), why);
+    if (!saved && Error) *Error = why;
+    return saved;
 }
 
 void TVexlor::SetupLighting() {

@@ -26,11 +26,27 @@
 /// those alone. IsWindowVisible and IsIconic tell whether the window is seen.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Platform.h"
 
 namespace vexlor {
 
 struct CameraView;
+
+/// @brief A frame's pixels, as TVexlor::ReadFrame gives them.
+struct TFrameImage {
+    /// @brief Pixels in a row: the client area's width in drawing pixels; 0 for no frame.
+    int Width = 0;
+    /// @brief Rows: the client area's height in drawing pixels; 0 for no frame.
+    int Height = 0;
+    /// @brief Width × Height pixels, rows top first, 4 bytes a pixel in the
+    /// order R, G, B, A, with A 255 (the frame is opaque): the texture loader's
+    /// layout. Empty for no frame.
+    std::vector<std::uint8_t> Pixels;
+};
 
 /// @brief A viewer's camera as a value: the scene's two turns, the camera's
 /// distance, the scene's move in the view plane and the spin's speeds.
@@ -261,6 +277,27 @@ public:
     /// @param[in] Value The new camera.
     void SetCamera(const TCamera& Value);
 
+    /// @brief The frame just drawn, read back: the window's client area, rows
+    /// top first, RGBA.
+    ///
+    /// The view is drawn once more as the last frame drew it (DrawScene runs)
+    /// into the back buffer and read from there, so the pixels are the frame's
+    /// even where another window covers it, and also while the window is
+    /// hidden or not yet shown; nothing is swapped, the window keeps showing
+    /// what it showed. A frame drawn before the window was shown has the size
+    /// the form was made with; the first WM_SIZE after Show sets the window's.
+    /// @return The pixels; empty (Width and Height 0) without graphics.
+    TFrameImage ReadFrame();
+    /// @brief Saves the frame just drawn (ReadFrame) as a PNG file, 8-bit RGB.
+    ///
+    /// An existing file is replaced; one that could not be written whole is
+    /// removed again.
+    /// @param[in] FileName The file to write.
+    /// @param[out] Error Why it could not be saved (the system's text, such as
+    /// "No such file or directory", or "no OpenGL frame to save"); may be null.
+    /// @return True when the file was written.
+    bool SaveFrame(const AnsiString& FileName, std::string* Error = nullptr);
+
     /// @brief Whether the form has a working rendering context. Without it (no
     /// usable OpenGL: the construction's boxes said why) the form carries on
     /// with an empty window and makes no GL or GLU call; a program or a derived
@@ -435,6 +472,7 @@ protected:
 private:
     bool FHasGraphics = false;
 
+    void RenderFrame(bool onScreen);
     void HandleMouse(TMessage& Message);
     void MouseDown(TMessage& Message);
     void LeftDragMove(int x, int y);

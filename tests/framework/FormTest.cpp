@@ -2,8 +2,17 @@
 // and the scene properties, on a real OpenGL context.
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "PngFile.h"
 
 #include "NullBackend.h"
 #include "OffscreenContext.h"
@@ -567,6 +576,12 @@ TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndTheFormGoesOnWithoutGLCal
         failed->SetMgla(true);
         failed->StartRotation(10, 1, 0);
         failed->TimerTick(failed->FTimer);
+        failed->SetCamera(TCamera{});
+        EXPECT_FALSE(failed->MakeContextCurrent());
+        EXPECT_TRUE(failed->ReadFrame().Pixels.empty());
+        std::string why;
+        EXPECT_FALSE(failed->SaveFrame("/nonexistent/frame.png", &why));
+        EXPECT_EQ(why, "no OpenGL frame to save");
         EXPECT_EQ(failed->frames, 0) << "no scene is drawn without a context";
         EXPECT_FALSE(failed->GetMgla());
         failed.reset();
@@ -690,3 +705,108 @@ TEST_F(FormFixture, ACameraOutOfRangeOrNotANumberIsKeptInBounds) {
 }
 
 }  // namespace camera_from_outside
+
+// ---- the frame to a file ---------------------------------------------------------------
+
+namespace frame_to_file {
+
+// A red square in the upper half of the view, over a green background.
+void RedSquareAbove() {
+    glDisable(GL_LIGHTING);
+    glColor3ub(255, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, 1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(1, 2.5f, 0);
+    glVertex3f(-1, 2.5f, 0);
+    glEnd();
+}
+
+Rgb PixelOf(const TFrameImage& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * image.Width + x) * 4;
+    return {image.Pixels[i], image.Pixels[i + 1], image.Pixels[i + 2]};
+}
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 50 && c.b < 50; }
+bool IsGreen(Rgb c) { return c.r < 50 && c.g > 200 && c.b < 50; }
+
+class FrameToFile : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        form->scene = RedSquareAbove;
+        form->SetKolorTla(0x00FF00);
+        dir = std::filesystem::temp_directory_path() / ("vexlor-frame-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        FormFixture::TearDown();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(FrameToFile, TheFrameIsReadTopRowFirstInRgbaAtTheClientSize) {
+    const int frames = form->frames;
+    const TFrameImage image = form->ReadFrame();
+    ASSERT_EQ(image.Width, form->ClientWidth());
+    ASSERT_EQ(image.Height, form->ClientHeight());
+    ASSERT_EQ(image.Pixels.size(), static_cast<std::size_t>(image.Width) * image.Height * 4);
+    const int cx = image.Width / 2;
+    EXPECT_TRUE(IsRed(PixelOf(image, cx, image.Height / 4))) << "the square is in the top half";
+    EXPECT_TRUE(IsGreen(PixelOf(image, cx, image.Height * 3 / 4))) << "the background below";
+    EXPECT_TRUE(IsGreen(PixelOf(image, 1, 1)));
+    EXPECT_TRUE(std::all_of(image.Pixels.begin() + 3, image.Pixels.end(), [n = 0](std::uint8_t a) mutable {
+        return n++ % 4 != 0 || a == 255;
+    })) << "opaque";
+    EXPECT_EQ(form->frames, frames + 1) << "the view drawn once more";
+    // The window shows the same frame.
+    EXPECT_TRUE(IsRed(PixelAt(cx, image.Height / 4)));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameToFile, AHiddenWindowsFrameIsReadToo) {
+    form->Close();  // not the main form: hidden
+    ASSERT_FALSE(form->Visible());
+    const TFrameImage image = form->ReadFrame();
+    ASSERT_GT(image.Width, 0);
+    EXPECT_TRUE(IsRed(PixelOf(image, image.Width / 2, image.Height / 4)));
+    EXPECT_TRUE(IsGreen(PixelOf(image, 1, image.Height - 2)));
+}
+
+TEST_F(FrameToFile, TheSavedPngHoldsTheFramesPixels) {
+    const std::string file = (dir / "frame.png").string();
+    std::string error = "untouched";
+    ASSERT_TRUE(form->SaveFrame(file, &error)) << error;
+    EXPECT_EQ(error, "untouched");
+    const TFrameImage frame = form->ReadFrame();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(ReadPng(file, width, height, pixels, error)) << error;
+    EXPECT_EQ(width, frame.Width);
+    EXPECT_EQ(height, frame.Height);
+    EXPECT_EQ(pixels, frame.Pixels) << "exactly the frame's bytes";
+}
+
+TEST_F(FrameToFile, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a missing folder", (dir / "no" / "frame.png").string(), "No such file or directory"},
+        {"a folder", dir.string(), "Is a directory"},
+        {"a full disk", "/dev/full", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(form->SaveFrame(c.file, &error));
+        EXPECT_EQ(error, c.why);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is not removed";
+}
+
+}  // namespace frame_to_file

@@ -192,6 +192,20 @@ for page in "$source"/docs/*.md; do
         set -e
         [[ $code == 1 && $err == *"cannot open a display"* ]] ||
             fail "the program of docs/$name.md ($program) without a display: code $code, '$err'"
+        # A program that saves a frame is run as its page says a CI job runs
+        # it: on the offscreen driver, leaving the PNG.
+        if grep -q 'SaveFrame' "$dir/blocks/${program#block_}.cpp"; then
+            rm -f "$dir/frame.png"
+            set +e
+            err=$(cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+                timeout 20 "$dir/cpp/build/$program" frame.png 2>&1 >/dev/null)
+            code=$?
+            set -e
+            [[ $code == 0 && -s $dir/frame.png && -z $err ]] ||
+                fail "the program of docs/$name.md ($program) on the offscreen driver: code $code, '$err'"
+            [[ $(head -c 8 "$dir/frame.png" | od -An -c | tr -d ' ') == '211PNG\r\n032\n' ]] ||
+                fail "the program of docs/$name.md ($program) wrote no PNG"
+        fi
     done
     for block in "$dir"/blocks/*.cmake; do
         [[ -e $block ]] || continue
