@@ -13,7 +13,7 @@ run=(xvfb openbox xauth x11-utils imagemagick libdecor-0-plugin-1-cairo)
 # cage needs Xwayland to start; mutter a session bus.
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
       imagemagick clang libclang-rt-14-dev llvm sway wtype grim lintian doxygen
-      libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston)
+      libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston appstream desktop-file-utils)
 kwin=(kwin-wayland)
 
 case ${1:-test} in
