@@ -138,11 +138,27 @@ public:
     virtual void PumpEvents(int waitMs, const TMessageSink& sink) = 0;
     // Milliseconds on a steady clock.
     virtual double NowMs() = 0;
+    // True once the screen has changed its size or its work area (a monitor's
+    // new mode, a panel that came or went), as the events pumped since the
+    // last call told; the call takes the news.
+    virtual bool TakeScreenChange() = 0;
 
-    // Opens a message box over owner (null: centred on the screen) and draws
-    // it; null and the reason in error when none can be shown. The box takes
-    // the events addressed to it while events are pumped.
+    // Makes a message box for owner (null: no window) at the size its
+    // content lays out to, hidden, and draws it; null and the reason in error
+    // when none can be had. The layer places it (PlaceBox) and shows it
+    // (ShowBox); from then on it takes the events addressed to it while
+    // events are pumped.
     virtual TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) = 0;
+    // The box's client area, in desktop units.
+    virtual void BoxSize(TBackendBox* box, int& width, int& height) = 0;
+    // As FrameBeforeShowing and WaitForFrame, for the box's window (whose
+    // frame a window manager draws as a dialog's, unlike a window's).
+    virtual bool BoxFrameBeforeShowing(TBackendBox* box, int waitMs, TFrameExtents& frame) = 0;
+    virtual bool WaitForBoxFrame(TBackendBox* box, int waitMs, TFrameExtents& frame) = 0;
+    // Puts the top-left corner of the box's frame at left, top, shown or not.
+    virtual void PlaceBox(TBackendBox* box, int left, int top) = 0;
+    // Shows the box and gives it the keyboard.
+    virtual void ShowBox(TBackendBox* box) = 0;
     // False once the user has dismissed the box (its button, Enter, Space, Esc).
     virtual bool BoxOpen(TBackendBox* box) = 0;
     virtual void CloseBox(TBackendBox* box) = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "PlatformWindow.h"
@@ -15,6 +16,9 @@ namespace {
 
 // Without a timer the loop still wakes now and then; nothing depends on it.
 constexpr int kIdleWakeMs = 100;
+// How long to wait for a window manager to tell the frame it draws around a
+// box (as for a window, Forms.cpp).
+constexpr int kBoxFrameWaitMs = 500;
 
 void PrintBox(const std::string& title, const std::string& text) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
@@ -82,6 +86,9 @@ void TPlatformState::PumpEvents(int waitMs) {
     backend->PumpEvents(waitMs, [this](HWND window, const TMessage& msg, TShiftState shift) {
         loop.Receive(window, msg, shift);
     });
+    // A screen that shrank may have left a box's button off it.
+    if (backend->TakeScreenChange())
+        for (const TShownBox& shown : shownBoxes) PlaceBox(shown);
     if (TPlatformError lost = backend->DisplayState()) {
         failure = std::move(lost);
         loop.PostQuit();
@@ -132,11 +139,47 @@ void TPlatformState::RunMessageBox(HWND owner, const std::string& title, const s
         if (error.Reason != TPlatformFailure::DisplayLost) PrintBox(title, text);
         return;
     }
+    shownBoxes.push_back({box, owner, {}});
+    ShowBoxInPlace(shownBoxes.back());
     const bool blocked = loop.InputBlocked();
     loop.SetInputBlocked(true);
     Drive([this, box] { return backend->BoxOpen(box); }, TDrive::Waiting);
     loop.SetInputBlocked(blocked);
+    std::erase_if(shownBoxes, [box](const TShownBox& shown) { return shown.box == box; });
     backend->CloseBox(box);
+}
+
+void TPlatformState::ShowBoxInPlace(TShownBox& shown) {
+    const bool frameKnown = backend->BoxFrameBeforeShowing(shown.box, kBoxFrameWaitMs, shown.frame);
+    PlaceBox(shown);
+    backend->ShowBox(shown.box);
+    if (frameKnown) return;
+    // Placed as if it had no frame until the window manager drew one.
+    if (backend->WaitForBoxFrame(shown.box, kBoxFrameWaitMs, shown.frame)) PlaceBox(shown);
+}
+
+void TPlatformState::PlaceBox(const TShownBox& shown) {
+    TBoxRect area;
+    if (!backend->WorkArea(area.X, area.Y, area.W, area.H)) {
+        area = {};
+        backend->ScreenSize(area.W, area.H);
+    }
+    std::optional<TBoxRect> ownerFrame;
+    if (shown.owner && shown.owner->native && backend->IsShown(shown.owner->native)) {
+        TBackendWindow* w = shown.owner->native;
+        int x = 0, y = 0, width = 0, height = 0;
+        backend->ClientPosition(w, x, y);
+        backend->ClientSize(w, width, height);
+        const TPixelScale scale = backend->PixelScale(w);
+        const TFrameExtents f = backend->FrameExtents(w);
+        ownerFrame = TBoxRect{x - f.left, y - f.top, UnitsOf(width, scale.x) + f.left + f.right,
+                              UnitsOf(height, scale.y) + f.top + f.bottom};
+    }
+    int width = 0, height = 0;
+    backend->BoxSize(shown.box, width, height);
+    const TFrameExtents& f = shown.frame;
+    const TBoxRect frame = vexlor::PlaceBox(width + f.left + f.right, height + f.top + f.bottom, ownerFrame, area);
+    backend->PlaceBox(shown.box, frame.X, frame.Y);
 }
 
 }  // namespace vexlor

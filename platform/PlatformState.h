@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Backend.h"
 #include "Failure.h"
@@ -68,7 +69,23 @@ private:
     // waitMs for the first event when none is pending (0: no wait).
     void PumpEvents(int waitMs);
 
+    // A box the loop shows now, with its frame as the window manager last
+    // told it.
+    struct TShownBox {
+        TBackendBox* box = nullptr;
+        HWND owner = nullptr;
+        TFrameExtents frame;
+    };
+    // Puts the box's frame in the middle of its owner's frame (of the work
+    // area without a shown owner), moved as little as needed to lie on the
+    // work area.
+    void PlaceBox(const TShownBox& shown);
+    // Places and shows the box: by its frame where the window manager tells
+    // it before showing, else once it is shown.
+    void ShowBoxInPlace(TShownBox& shown);
+
     bool videoRunning = false;
+    std::vector<TShownBox> shownBoxes;  // innermost last
 };
 
 // Creates the backend's window for w if it does not exist yet; false when the

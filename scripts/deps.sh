@@ -10,10 +10,11 @@ build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev 
 # On Wayland desktops that leave the frame to the program (GNOME's, weston),
 # libdecor draws it with the plugin; without one the window has none.
 run=(xvfb openbox xauth x11-utils imagemagick libdecor-0-plugin-1-cairo)
-# cage needs Xwayland to start; mutter a session bus.
+# cage needs Xwayland to start; mutter a session bus; icewm is a second X11
+# window manager, with a task bar, for the boxes' placing.
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
       imagemagick clang libclang-rt-14-dev llvm sway wtype grim lintian doxygen
-      libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston appstream desktop-file-utils)
+      libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston icewm appstream desktop-file-utils)
 kwin=(kwin-wayland)
 
 case ${1:-test} in

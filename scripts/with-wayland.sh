@@ -12,7 +12,8 @@
 #   server as VEXLOR_NESTED_DISPLAY: `import -window root` shows the session
 #   and xdotool types into it.
 # The command sees WAYLAND_DISPLAY, XDG_RUNTIME_DIR, VEXLOR_COMPOSITOR_PID (and
-# SWAYSOCK under sway), and no DISPLAY; the session ends with it and its exit
+# SWAYSOCK under sway, VEXLOR_XWAYLAND_DISPLAY under cage: its Xwayland's X
+# display, empty where it has none), and no DISPLAY; the session ends with it and its exit
 # code is kept. Where the compositor cannot start here it says why and exits
 # 77, the tests' code for "skipped".
 # sway and cage refuse to run as root. Run as root, this script starts them as
@@ -86,9 +87,12 @@ sway)
     ;;
 cage)
     # cage ends with the program it was started with; the command's windows
-    # are what it shows meanwhile.
+    # are what it shows meanwhile. That program says which X display cage's
+    # Xwayland has, and lets the command's user (root, maybe) reach it.
     "${as_user[@]}" "${clean_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-        cage -- sleep infinity >"$tmp/compositor.log" 2>&1 &
+        cage -- sh -c 'xhost "+si:localuser:$1" >/dev/null 2>&1; echo "$DISPLAY" >"$0.part" &&
+            mv "$0.part" "$0"; exec sleep infinity' "$tmp/xwayland-display" "$(id -un)" \
+        >"$tmp/compositor.log" 2>&1 &
     ;;
 mutter)
     nested_x
@@ -126,6 +130,11 @@ unset DISPLAY
 if [[ $compositor == sway ]]; then
     export SWAYSOCK=$ipc
     swaymsg -t get_version >/dev/null 2>&1 || skip "sway does not answer"
+fi
+if [[ $compositor == cage ]]; then
+    for _ in $(seq 50); do [[ -s $tmp/xwayland-display ]] && break; sleep 0.1; done
+    VEXLOR_XWAYLAND_DISPLAY=$(cat "$tmp/xwayland-display" 2>/dev/null) || true
+    export VEXLOR_XWAYLAND_DISPLAY
 fi
 
 set +e

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a fresh virtual X session: Xvfb with the openbox window
-# manager, so windows get real frames, focus and maximise commands.
+# manager (VEXLOR_WM=icewm: icewm, with its task bar), so windows get real
+# frames, focus and maximise commands.
 #   scripts/with-x.sh COMMAND [ARGS...]
 # The command sees DISPLAY, and WM_PID, the window manager's process (a test
 # may stop it to hold back its answers); the session ends with the command and
@@ -8,6 +9,12 @@
 set -euo pipefail
 
 geometry=${VEXLOR_SCREEN:-1280x1024x24}
+wm=${VEXLOR_WM:-openbox}
+case $wm in
+openbox | icewm) ;;
+*) echo "VEXLOR_WM: openbox or icewm, not '$wm'" >&2; exit 2 ;;
+esac
+command -v "$wm" >/dev/null || { echo "SKIP: $wm is not installed (scripts/deps.sh test installs it)" >&2; exit 77; }
 tmp=$(mktemp -d)
 cleanup() {
     [[ -n ${wm_pid:-} ]] && kill -CONT "$wm_pid" 2>/dev/null && kill "$wm_pid" 2>/dev/null || true
@@ -24,7 +31,10 @@ x_pid=$!
 read -r -t 20 -u "$fd" display || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$display"
 
-openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+case $wm in
+openbox) openbox --sm-disable >"$tmp/wm.log" 2>&1 & ;;
+icewm) icewm >"$tmp/wm.log" 2>&1 & ;;
+esac
 wm_pid=$!
 export WM_PID=$wm_pid
 # The window manager is ready once it has claimed the screen.

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
@@ -39,6 +40,7 @@
 #include "SdlOpenBoxes.h"
 #include "SdlWindow.h"
 #include "SdlWindowState.h"
+#include "X11Dialog.h"
 
 namespace vexlor {
 
@@ -142,10 +144,12 @@ public:
     bool WorkArea(int& left, int& top, int& width, int& height) override {
         SDL_Rect r{};
         if (FLost || !FRunning || SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
-        left = r.x;
-        top = r.y;
-        width = r.w;
-        height = r.h;
+        // SDL keeps the screen's size it found at start-up (X11Dialog.h).
+        const TBoxRect area = vexlor::ScreenNow({r.x, r.y, r.w, r.h}, x11::ScreenNow(AnyWindow()));
+        left = area.X;
+        top = area.Y;
+        width = area.W;
+        height = area.H;
         return true;
     }
 
@@ -366,6 +370,8 @@ public:
         KeepTheProgramsContextCurrent();
     }
 
+    bool TakeScreenChange() override { return std::exchange(FScreenChanged, false); }
+
     double NowMs() override {
         using namespace std::chrono;
         return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -377,14 +383,7 @@ public:
             return nullptr;
         }
         TSdlWindow* owner = Sdl(ownerHandle);
-        std::optional<TBoxRect> bounds;
-        if (owner && IsShown(owner)) {
-            TBoxRect r;
-            ClientPosition(owner, r.X, r.Y);
-            SDL_GetWindowSize(owner->sdl, &r.W, &r.H);
-            bounds = r;
-        }
-        auto window = TSdlBoxWindow::Open(content, bounds, error, owner ? owner->sdl : nullptr);
+        auto window = TSdlBoxWindow::Open(content, error, owner ? owner->sdl : nullptr);
         KeepTheProgramsContextCurrent();
         if (!window) return nullptr;
         auto* box = new TSdlBox;
@@ -392,6 +391,28 @@ public:
         box->ownerId = owner ? SDL_GetWindowID(owner->sdl) : 0;
         FBoxes.Add(box);
         return box;
+    }
+
+    void BoxSize(TBackendBox* box, int& width, int& height) override { Sdl(box)->window->Size(width, height); }
+
+    bool BoxFrameBeforeShowing(TBackendBox* box, int waitMs, TFrameExtents& frame) override {
+        frame = {};
+        return FLost || Sdl(box)->window->FrameBeforeShowing(waitMs, frame);
+    }
+
+    bool WaitForBoxFrame(TBackendBox* box, int waitMs, TFrameExtents& frame) override {
+        frame = {};
+        return !FLost && Sdl(box)->window->WaitForFrame(waitMs, frame);
+    }
+
+    void PlaceBox(TBackendBox* box, int left, int top) override {
+        if (!FLost) Sdl(box)->window->Place(left, top);
+    }
+
+    void ShowBox(TBackendBox* box) override {
+        if (FLost) return;
+        Sdl(box)->window->Show();
+        KeepTheProgramsContextCurrent();
     }
 
     bool BoxOpen(TBackendBox* box) override { return box && !Sdl(box)->dismissed; }
@@ -437,6 +458,7 @@ private:
             FLost = true;
             return;
         }
+        if (e.type == SDL_DISPLAYEVENT || FPath->ScreenChanged(e)) FScreenChanged = true;
         TSdlWindow* w = RecordOf(EventWindowId(e));
         if (!FBoxes.Take(e) && !IsAnswerToARequest(e, w)) {
             if (w) NoteTheUsersCommand(e, *w);
@@ -460,6 +482,7 @@ private:
     TInputState FInput;
     // The display went away (only a Wayland compositor's end is seen here).
     bool FLost = false;
+    bool FScreenChanged = false;  // since TakeScreenChange last asked
 };
 
 }  // namespace

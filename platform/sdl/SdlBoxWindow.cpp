@@ -28,6 +28,7 @@
 #include "SdlAssumptions.h"
 #include "SdlBoxLibraries.h"
 #include "SdlVideoDriver.h"
+#include "X11Connection.h"
 #include "X11Dialog.h"
 
 namespace vexlor {
@@ -39,8 +40,8 @@ constexpr int kScreenDpi = 96;
 constexpr int kWrapCharacters = 60;  // a comfortable line for reading
 constexpr int kMaxTextWidth = 420;
 constexpr int kScreenEdge = 60;      // kept free either side on a narrow screen
-// The size the window is made with, hidden, to learn its scale from: large
-// enough that the scale's rounding does not show.
+// The size of the hidden window the scale is learnt from: large enough that
+// the scale's rounding does not show.
 constexpr int kScaleProbeUnits = 1000;
 
 struct TRgb {
@@ -96,18 +97,14 @@ int AverageCharacterWidth(TTF_Font* font) {
     return std::max(1, TextWidth(font, kSample) / static_cast<int>(kSample.size()));
 }
 
-// The screen the box is kept on: the owner's display, as SDL describes it,
-// cut to the screen's size as the window system has it now.
-TBoxRect UsableScreen(std::optional<TBoxRect> owner, SDL_Window* box) {
-    int display = 0;
-    if (owner) {
-        const SDL_Rect r{owner->X, owner->Y, owner->W, owner->H};
-        display = std::max(0, SDL_GetRectDisplayIndex(&r));
-    }
+// The screen the box's text is fitted to: the owner's display, as SDL
+// describes it, cut to the screen's size as the window system has it now.
+TBoxRect UsableScreen(SDL_Window* owner) {
+    const int display = owner ? std::max(0, SDL_GetWindowDisplayIndex(owner)) : 0;
     SDL_Rect bounds{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(display, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0)
         SDL_GetDisplayBounds(display, &bounds);
-    return ScreenNow({bounds.x, bounds.y, bounds.w, bounds.h}, x11::ScreenNow(box));
+    return ScreenNow({bounds.x, bounds.y, bounds.w, bounds.h}, x11::ScreenNow(owner));
 }
 
 // Drivers with window surfaces of their own draw the box without a renderer,
@@ -134,13 +131,23 @@ void FixTheSize(SDL_Window* window, int width, int height) {
 
 Uint32 Map(const SDL_Surface* s, TRgb c) { return SDL_MapRGB(s->format, c.r, c.g, c.b); }
 
-// Drawing pixels per desktop unit of a window made hidden: 1 where SDL is not
-// known to have it before the window is shown.
-double ScaleOfHiddenWindow(SDL_Window* window) {
-    if (!SdlVouchesFor(TSdlAssumption::HiddenWindowKnowsItsScale)) return 1;
+// Drawing pixels per desktop unit of the windows made with these flags,
+// learnt from a hidden window made only for that, which no window system
+// ever sees: 1 where SDL is not known to have the scale before a window is
+// shown, and on X11, where SDL 2.26 scales nothing. The box's own window is
+// then made at its size from the start: a window manager or kiosk that
+// takes a window's first size as its size for good (cage's X11 windows)
+// shows the box as it is laid out.
+double ScaleOfNewWindows(Uint32 flags) {
+    if (RunningDriver() != TVideoDriver::Wayland || !SdlVouchesFor(TSdlAssumption::HiddenWindowKnowsItsScale))
+        return 1;
+    SDL_Window* probe =
+        SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, kScaleProbeUnits, kScaleProbeUnits, flags);
+    if (!probe) return 1;
     int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
-    SDL_GetWindowSize(window, &units, &unitsHigh);
-    SDL_GetWindowSizeInPixels(window, &pixels, &pixelsHigh);
+    SDL_GetWindowSize(probe, &units, &unitsHigh);
+    SDL_GetWindowSizeInPixels(probe, &pixels, &pixelsHigh);
+    SDL_DestroyWindow(probe);
     return ScaleOf(units, unitsHigh, pixels, pixelsHigh).x;
 }
 
@@ -188,8 +195,8 @@ void TSdlBoxWindow::TSdlDeleter::operator()(TTF_Font* f) const { BoxLibraries().
 void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void TSdlBoxWindow::TSdlDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
 
-std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
-                                                   TPlatformError& error, SDL_Window* owner) {
+std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, TPlatformError& error,
+                                                   SDL_Window* owner) {
     if (!OpenBoxLibraries(error)) return nullptr;
     std::unique_ptr<TSdlBoxWindow> box(new TSdlBoxWindow);
     box->FContent = content;
@@ -207,21 +214,13 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     }
     box->FSubsystems->ttf = true;
 
-    // Hidden until it has its size and place, so it never shows elsewhere
-    // first. A dialog of its owner needs no place in a task bar of its own; a
-    // box without an owner is all the program shows, and keeps it.
+    // Hidden until it has its place, so it never shows elsewhere first. A
+    // dialog of its owner needs no place in a task bar of its own; a box
+    // without an owner is all the program shows, and keeps it.
     AskForTheDriversOwnSurfaces();
     box->FOwner = owner;
-    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                        kScaleProbeUnits, kScaleProbeUnits,
-                                        SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI |
-                                            (owner ? SDL_WINDOW_SKIP_TASKBAR : 0)));
-    if (!box->FWindow) {
-        error = {TPlatformFailure::BoxWindow, std::string("(") + SDL_GetError() + ")"};
-        return nullptr;
-    }
-    SDL_Window* window = box->FWindow.get();
-    const double scale = box->FScale = ScaleOfHiddenWindow(window);
+    const Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI | (owner ? SDL_WINDOW_SKIP_TASKBAR : 0);
+    const double scale = box->FScale = ScaleOfNewWindows(flags);
 
     // Without a font from fontconfig the box still tells the user, in the
     // layer's own font.
@@ -240,14 +239,15 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     }
 
     TTF_Font* font = box->FFont.get();
-    const TBoxRect screen = UsableScreen(ownerBounds, window);
+    const TBoxRect screen = UsableScreen(owner);
     const int maxTextWidth =
         std::clamp(kWrapCharacters * AverageCharacterWidth(font), 1,
                    PixelsOf(std::min(kMaxTextWidth, std::max(1, screen.W - 2 * kScreenEdge)), scale));
     box->FLayout = LayOutBox(
         content, [font](std::string_view text) { return TextWidth(font, text); }, BoxLibraries().TTF_FontLineSkip(font),
         maxTextWidth, scale);
-    const int width = UnitsCovering(box->FLayout.Width, scale), height = UnitsCovering(box->FLayout.Height, scale);
+    const int width = box->FWidth = UnitsCovering(box->FLayout.Width, scale);
+    const int height = box->FHeight = UnitsCovering(box->FLayout.Height, scale);
 
     box->FCanvas.reset(SDL_CreateRGBSurfaceWithFormat(0, box->FLayout.Width, box->FLayout.Height, 32,
                                                       SDL_PIXELFORMAT_RGB888));
@@ -257,24 +257,77 @@ std::unique_ptr<TSdlBoxWindow> TSdlBoxWindow::Open(const TBoxContent& content, s
     }
     box->Paint();
 
-    SDL_SetWindowSize(window, width, height);
+    box->FWindow.reset(SDL_CreateWindow(content.Title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                        width, height, flags));
+    if (!box->FWindow) {
+        error = {TPlatformFailure::BoxWindow, std::string("(") + SDL_GetError() + ")"};
+        return nullptr;
+    }
+    SDL_Window* window = box->FWindow.get();
     FixTheSize(window, width, height);
     // The surface first: whatever SDL does to the window for it is done now.
     if (!box->PrepareSurface(error)) return nullptr;
     box->Redraw();
-    const TBoxRect place = PlaceBox(width, height, ownerBounds, screen);
-    SDL_SetWindowPosition(window, place.X, place.Y);
     // X11 reads the modal link before the window is shown; Wayland can only
     // link a window that is shown. Where neither knows it, it fails harmlessly.
     if (owner) SDL_SetWindowModalFor(window, owner);
     x11::MarkAsDialog(window, owner);
-    SDL_ShowWindow(window);
-    if (owner) SDL_SetWindowModalFor(window, owner);
-    if (RunningDriver() == TVideoDriver::Wayland) FixTheSize(window, width, height);
-    // The box takes the keyboard at once, so Enter, Space and Esc answer it.
-    box->Activate();
-    box->Redraw();
+    // Asked once the window manager can tell a dialog's frame from it.
+    if (TX11Connection* x11 = TX11Connection::Current()) box->FFrameSource = AskForX11Frame(*x11, window);
+    x11::WatchTheScreen(window);
     return box;
+}
+
+void TSdlBoxWindow::Size(int& width, int& height) const {
+    width = FWidth;
+    height = FHeight;
+}
+
+bool TSdlBoxWindow::FrameBeforeShowing(int waitMs, TFrameExtents& frame) {
+    frame = {};
+    TX11Connection* x11 = TX11Connection::Current();
+    switch (FFrameSource) {
+    case TX11FrameSource::Asked:
+        if (!x11 || !WaitForX11Frame(*x11, FWindow.get(), waitMs, FFrame)) return false;
+        frame = FFrame;
+        return true;
+    case TX11FrameSource::OnceMapped: return false;
+    case TX11FrameSource::NoWindowManager:
+    case TX11FrameSource::Never: return true;
+    }
+    return true;
+}
+
+bool TSdlBoxWindow::WaitForFrame(int waitMs, TFrameExtents& frame) {
+    frame = {};
+    TX11Connection* x11 = TX11Connection::Current();
+    if (!x11 || !WaitForX11Frame(*x11, FWindow.get(), waitMs, FFrame)) return false;
+    frame = FFrame;
+    return frame.top || frame.left || frame.bottom || frame.right;
+}
+
+// An X11 window manager takes the place a client asks for as its frame's:
+// the request goes to the X server itself (SDL would subtract the frame it
+// knows of, none before the window is shown). Elsewhere SDL places the
+// client area.
+void TSdlBoxWindow::Place(int left, int top) {
+    SDL_Window* window = FWindow.get();
+    TX11Connection* x11 = TX11Connection::Current();
+    if (x11 && x11->WindowOf(window)) {
+        MoveResizeX11Window(*x11, window, true, left, top, FWidth, FHeight);
+        return;
+    }
+    SDL_SetWindowPosition(window, left + FFrame.left, top + FFrame.top);
+}
+
+void TSdlBoxWindow::Show() {
+    SDL_Window* window = FWindow.get();
+    SDL_ShowWindow(window);
+    if (FOwner) SDL_SetWindowModalFor(window, FOwner);
+    if (RunningDriver() == TVideoDriver::Wayland) FixTheSize(window, FWidth, FHeight);
+    // The box takes the keyboard at once, so Enter, Space and Esc answer it.
+    Activate();
+    Redraw();
 }
 
 void TSdlBoxWindow::Activate() {

@@ -2,9 +2,9 @@
 // window of its own: icon, wrapped text in a real font, one button. It draws
 // into SDL's window surface, so it works on any video driver, offscreen
 // included. With an owner it is a modal dialog of the owner's window: on top
-// of it, centred on it, taking the keyboard. It runs no loop: whoever opens
-// it hands it the events addressed to its window until one of them closes
-// it.
+// of it, taking the keyboard; where it goes is the layer's choice. It runs
+// no loop: whoever opens it hands it the events addressed to its window
+// until one of them closes it.
 #pragma once
 
 #include <SDL.h>
@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "Backend.h"
 #include "BoxLayout.h"
 #include "Failure.h"
+#include "X11Frame.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -24,14 +26,13 @@ namespace vexlor {
 
 class TSdlBoxWindow {
 public:
-    // Opens and draws the box, centred on ownerBounds (screen coordinates) or
-    // on the screen without them, and gives it the keyboard; nullptr and the
-    // reason in `error` when no video, window or font can be had. Where
-    // fontconfig finds no font the layer's own is used. With an owner window
-    // the box is made a modal dialog of it as far as the window system knows
-    // that.
-    static std::unique_ptr<TSdlBoxWindow> Open(const TBoxContent& content, std::optional<TBoxRect> ownerBounds,
-                                               TPlatformError& error, SDL_Window* owner = nullptr);
+    // Makes the box's window at the size its content lays out to, hidden,
+    // and draws it; nullptr and the reason in `error` when no video, window
+    // or font can be had. Where fontconfig finds no font the layer's own is
+    // used. With an owner window the box is made a modal dialog of it as far
+    // as the window system knows that.
+    static std::unique_ptr<TSdlBoxWindow> Open(const TBoxContent& content, TPlatformError& error,
+                                               SDL_Window* owner = nullptr);
     ~TSdlBoxWindow();  // closes the window
     // Lets go of the window without closing it, for a display that has gone
     // away: nothing of it may be touched then.
@@ -40,6 +41,17 @@ public:
     TSdlBoxWindow& operator=(const TSdlBoxWindow&) = delete;
 
     uint32_t WindowId() const;  // SDL window id, to route events
+
+    // The window's size, in desktop units.
+    void Size(int& width, int& height) const;
+    // The frame an X11 window manager draws around the box, as for a window
+    // (TBackend::FrameBeforeShowing, WaitForFrame); elsewhere none.
+    bool FrameBeforeShowing(int waitMs, TFrameExtents& frame);
+    bool WaitForFrame(int waitMs, TFrameExtents& frame);
+    // Puts the top-left corner of the box's frame at left, top, shown or not.
+    void Place(int left, int top);
+    // Shows the box and gives it the keyboard.
+    void Show();
 
     // One event; those for other windows are ignored. True when it closes the
     // box: Enter, keypad Enter, Space or Esc pressed, a left click pressed and
@@ -89,6 +101,9 @@ private:
     TBoxContent FContent;
     TBoxLayout FLayout;
     bool FButtonPressed = false;
+    int FWidth = 0, FHeight = 0;  // the window's size, in desktop units
+    TFrameExtents FFrame;          // as the window manager told it
+    TX11FrameSource FFrameSource = TX11FrameSource::Never;
 };
 
 }  // namespace vexlor

@@ -6,6 +6,7 @@
 
 #include "SdlAssumptions.h"
 #include "WaylandConnection.h"
+#include "X11Dialog.h"
 #include "X11Frame.h"
 
 namespace vexlor {
@@ -24,7 +25,8 @@ public:
     // the X key event, which SDL hands over first when asked to.
     explicit TX11Path(std::unique_ptr<TX11Connection> x11)
         : FX11(std::move(x11)), FReadsKeys(SdlVouchesFor(TSdlAssumption::KeysFollowTheirX11Events)) {
-        if (FReadsKeys) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        // The keys' X events, and the screen's changes (WatchTheScreen).
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
 
     TVideoDriver Driver() const override { return TVideoDriver::X11; }
@@ -41,7 +43,12 @@ public:
     }
 
     // The window manager's answer comes while the program sets itself up.
-    void WindowCreated(TSdlWindow& w) override { FFrameSource[&w] = AskForX11Frame(*FX11, w.sdl); }
+    void WindowCreated(TSdlWindow& w) override {
+        FFrameSource[&w] = AskForX11Frame(*FX11, w.sdl);
+        x11::WatchTheScreen(w.sdl);
+    }
+
+    bool ScreenChanged(const SDL_Event& e) override { return x11::IsScreenChange(e); }
     void WindowGone(TSdlWindow& w) override { FFrameSource.erase(&w); }
 
     // SDL has waited for the window to be mapped, and the window manager

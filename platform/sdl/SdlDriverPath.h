@@ -62,6 +62,9 @@ public:
     // Whether the display has gone away, asked of each event SDL hands over
     // and (with null) after each pump; window is any window of the program.
     virtual bool DisplayLost(const SDL_Event* /*event*/, SDL_Window* /*window*/) { return false; }
+    // Whether the event tells of a screen that changed its size or its work
+    // area, beyond SDL's own display events.
+    virtual bool ScreenChanged(const SDL_Event& /*event*/) { return false; }
     // Sees every event SDL hands over; for a key event, what its key gives in
     // the layout active at its press, where SDL's own key table may be out of
     // date; none: SDL's table holds.

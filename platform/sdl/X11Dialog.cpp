@@ -2,6 +2,7 @@
 // calls through the X connection.
 #include "X11Dialog.h"
 
+#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -129,6 +130,30 @@ std::optional<TBoxRect> ScreenNow(SDL_Window* window) {
     if (!XGetGeometry(w->display, DefaultRootWindow(w->display), &root, &x, &y, &width, &height, &border, &depth))
         return std::nullopt;
     return TBoxRect{0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+bool WatchTheScreen(SDL_Window* window) {
+    TX11Connection* x11 = TX11Connection::Current();
+    const auto w = x11 ? x11->WindowOf(window) : std::nullopt;
+    if (!w) return false;
+    Display* d = w->display;
+    const Window root = DefaultRootWindow(d);
+    // Added to what SDL asks of the root window on the same connection, which
+    // it asks anew (and so replaces) with each window it makes.
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, root, &attributes)) return false;
+    XSelectInput(d, root, attributes.your_event_mask | StructureNotifyMask | PropertyChangeMask);
+    XFlush(d);
+    return true;
+}
+
+bool IsScreenChange(const SDL_Event& e) {
+    if (e.type != SDL_SYSWMEVENT || !e.syswm.msg || e.syswm.msg->subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type == ConfigureNotify) return x.xconfigure.window == DefaultRootWindow(x.xconfigure.display);
+    if (x.type != PropertyNotify || x.xproperty.window != DefaultRootWindow(x.xproperty.display)) return false;
+    TX11Connection* x11 = TX11Connection::Current();
+    return x11 && x.xproperty.atom == x11->AtomOf(x.xproperty.display, "_NET_WORKAREA");
 }
 
 }  // namespace vexlor::x11

@@ -30,8 +30,8 @@ start=$(date +%s%N)
 wait_until 1 has_keyboard "$box"
 ms=$((($(date +%s%N) - start) / 1000000))
 check "the box has the keyboard within a second of showing ($ms ms; $(keyboard_owner))" has_keyboard "$box"
-check "it is drawn on its owner: its centre within 40 pixels of the owner's (box $(frame_centre "$box"), owner $(frame_centre "$wid"))" \
-    centred_on "$box" "$wid" 40
+check "it is centred on its owner by its frame: its frame's centre within 5 pixels of the owner's (box $(frame_centre "$box"), owner $(frame_centre "$wid"))" \
+    centred_on "$box" "$wid" 5
 # The time of the user's last input in a window, which the window manager's
 # focus stealing prevention weighs.
 user_time() { xprop -id "$1" _NET_WM_USER_TIME | sed -n 's/.*= //p'; }
@@ -126,15 +126,32 @@ check "forty boxes, each opened with F1 and closed with Enter, one after another
 check "and the program lives" kill -0 "$demo_pid"
 
 # ---- a smaller screen ------------------------------------------------------------------
-# From 1920 x 1080 to 1024 x 768, with the main window's middle off the new
-# screen: the box is kept on the screen as it is now. (openbox keeps a new
+# From 1920 x 1080 to 1024 x 768 while a box is open over the main window's
+# middle, which the new screen leaves out: the box moves onto the screen as
+# it is now, its OK button too, and still answers Enter. Then a box opened on
+# the smaller screen over the same place lies on it. (openbox keeps a new
 # window on the screen itself; this holds under window managers that do
 # not.)
 
+xdotool windowmove --sync "$wid" 1000 560
+key "$wid" F1
+box=$(wait_window '^TVexlor$') || { fail "F1 opens the box at the bottom right"; finish; }
+check_keyboard "the box has the keyboard" "$box"
+read -r x y w h <<<"$(frame_geometry "$box")"
+check "the box is not on the 1024 x 768 screen to come ($w x $h at $x, $y)" test $((x + w)) -gt 1024
 xrandr --newmode 1024x768 63.50 1024 1072 1176 1328 768 771 775 798 -hsync +vsync 2>/dev/null
 xrandr --addmode screen 1024x768 && xrandr --output screen --mode 1024x768
 small() { [[ $(xwininfo -root | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}') == 1024x768 ]]; }
 check "xrandr makes the screen 1024 x 768" wait_until 5 small
+on_the_small_screen() {
+    read -r x y w h <<<"$(frame_geometry "$box")"
+    ((x >= 0 && y >= 0 && x + w <= 1024 && y + h <= 768))
+}
+wait_until 5 on_the_small_screen
+check "the open box moves onto the smaller screen, its OK button too ($w x $h at $x, $y)" on_the_small_screen
+check_keyboard "the box still has the keyboard" "$box"
+type_keys Return
+check "Enter closes it" window_gone "$box"
 xdotool windowmove --sync "$wid" 600 450
 key "$wid" F1
 if box=$(wait_window '^TVexlor$'); then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo on the Wayland desktops besides sway (run inside
 # scripts/with-wayland.sh, which VEXLOR_COMPOSITOR tells which to start):
-# - cage, a kiosk: the window and the start-up box are seen;
+# - cage, a kiosk: the window and the start-up box are seen; through its
+#   Xwayland the F1 box is its laid-out size and Enter closes it;
 # - mutter (GNOME's) and weston, which leave the window's frame to the
 #   program: nothing is said on standard error at start, the window has a
 #   title bar (on mutter its close button ends the demo with 0); keys reach the F1 box,
@@ -79,6 +80,41 @@ cage)
     check "cage: the box of a picture that cannot be read is shown" \
         measure_until 15 'v > 20000' white_pixels
     stop_demo
+
+    # Through cage's Xwayland, which shows a window at the size it was made
+    # with: the F1 box is its laid-out size (its fixed size), seen on the
+    # screen, and Enter closes it.
+    if [[ -z ${VEXLOR_XWAYLAND_DISPLAY:-} ]]; then
+        echo "cage X11: skipped, cage runs no Xwayland here" >&2
+    else
+        (cd "$workdir/run" && DISPLAY=$VEXLOR_XWAYLAND_DISPLAY SDL_VIDEODRIVER=x11 exec "$VEXLOR" \
+            >"$workdir/demo.log" 2>&1) &
+        demo_pid=$!
+        xw() { DISPLAY=$VEXLOR_XWAYLAND_DISPLAY "$@"; }
+        if wid=$(xw wait_window '^Vexlor, OpenGL '); then
+            wait_until 15 cube_seen
+            before=$(white_pixels)
+            xw xdotool key F1
+            if box=$(xw wait_window '^TVexlor$'); then
+                read -r _ _ bw bh <<<"$(xw client_geometry "$box")"
+                read -r minw minh < <(xw xprop -id "$box" WM_NORMAL_HINTS |
+                    sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')
+                check "cage X11: the F1 box is its laid-out size (${bw}x$bh, laid out ${minw:-?}x${minh:-?})" \
+                    test -n "$minw" -a "$bw $bh" = "$minw $minh" -a "${minw:-0}" -gt 200
+                check "cage X11: and is seen" measure_until 5 "v > before + 20000" white_pixels
+                xw xdotool key Return
+                check "cage X11: Enter closes it" xw window_gone "$box"
+                xw xdotool key Escape
+                wait_demo_exit 5
+                check "cage X11: then Esc ends the demo with 0 (got $exit_code)" test "$exit_code" -eq 0
+            else
+                fail "cage X11: F1 opens the box"
+            fi
+        else
+            fail "cage X11: the window is shown"
+        fi
+        stop_demo
+    fi
     ;;
 mutter | weston)
     start

@@ -718,6 +718,117 @@ TEST_F(LayerTest, TerminateWithABoxOpenEndsTheBoxAndTheRun) {
     EXPECT_EQ(Application->ExitCode(), 0);
 }
 
+struct BoxPlaceCase {
+    const char* name;
+    TFrameExtents frame;      // the window manager's, around the owner and around the box
+    bool frameBeforeShowing;  // it says it before the box is shown
+    bool ownerShown;
+    std::vector<std::string> placing;  // the box's placing and showing requests, in order
+    int left, top;                     // where the box's client area ends
+    TWorkArea workArea = {};           // zero: all of the 1280 x 1024 screen
+    int boxWidth = 300, boxHeight = 120;
+    double scale = 1;
+};
+
+// The box's frame, title bar included, is centred on its owner's frame
+// (193,169, 870 x 500: its centre 628,419), or on the work area without an
+// owner on the screen, and kept whole on the work area. A window manager
+// takes the place asked for as the frame's, so the box's own frame is
+// allowed for: at once where it is told before the box is shown, else once
+// the box is shown.
+TEST_F(LayerTest, ABoxIsCentredByItsFrameOnItsOwnersFrameAndKeptOnTheWorkArea) {
+    const TFrameExtents frame{20, 1, 1, 1};
+    const BoxPlaceCase cases[] = {
+        {"a frame told before showing", frame, true, true, {"PlaceBox 477,348", "ShowBox"}, 478, 368},
+        {"a frame told only once shown", frame, false, true, {"PlaceBox 478,359", "ShowBox", "PlaceBox 477,348"},
+         478, 368},
+        {"no window manager, no frames", {}, true, true, {"PlaceBox 478,359", "ShowBox"}, 478, 359},
+        {"no owner on the screen: the work area's middle", frame, true, false, {"PlaceBox 489,441", "ShowBox"},
+         490, 461},
+        {"no owner, a panel along the top", frame, true, false, {"PlaceBox 489,457", "ShowBox"}, 490, 477,
+         {0, 32, 1280, 992}},
+        // The owner is kept on the 800 x 600 work area at 0,100, 800 x 500;
+        // the box's frame, 702 x 581, would end 41 below the screen.
+        {"a box too tall for the middle of its owner on an 800 x 600 screen", frame, true, true,
+         {"PlaceBox 49,19", "ShowBox"}, 50, 39, {0, 0, 800, 600}, 700, 560},
+        {"the same, the frame told once shown", frame, false, true,
+         {"PlaceBox 50,40", "ShowBox", "PlaceBox 49,19"}, 50, 39, {0, 0, 800, 600}, 700, 560},
+        // The owner's client area is counted in drawing pixels, places in
+        // desktop units.
+        {"a desktop at scale 2", frame, true, true, {"PlaceBox 477,348", "ShowBox"}, 478, 368, {}, 300, 120, 2},
+    };
+    for (const BoxPlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.frame = backend.boxFrame = c.frame;
+        backend.frameBeforeShowing = c.frameBeforeShowing;
+        backend.workLeft = c.workArea.left;
+        backend.workTop = c.workArea.top;
+        backend.workWidth = c.workArea.width;
+        backend.workHeight = c.workArea.height;
+        backend.boxWidth = c.boxWidth;
+        backend.boxHeight = c.boxHeight;
+        backend.pixelScale = c.scale;
+        TFormResource resource;
+        resource.Left = 193;
+        resource.Top = 169;
+        resource.Width = 870;
+        resource.Height = 500;
+        TRecordingForm owner(nullptr, &resource);
+        if (c.ownerShown) owner.Show();
+        backend.calls.clear();
+        backend.onBoxOpened = [](NullBox& box) { box.open = false; };
+        MessageBoxA(owner.Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION);
+        std::vector<std::string> placing;
+        for (const std::string& call : backend.calls)
+            if (call.rfind("PlaceBox", 0) == 0 || call == "ShowBox") placing.push_back(call);
+        EXPECT_EQ(placing, c.placing);
+        ASSERT_FALSE(backend.boxes.empty());
+        EXPECT_EQ(backend.boxes.back()->left, c.left);
+        EXPECT_EQ(backend.boxes.back()->top, c.top);
+    }
+}
+
+// A screen that shrinks under an open box (xrandr) leaves the box's button
+// off it unless the box moves: it is placed again on the work area as the
+// screen is now. Once closed it is placed no more.
+TEST_F(LayerTest, AnOpenBoxMovesOntoAScreenThatShrank) {
+    ASSERT_TRUE(Application->Initialize());
+    backend.frame = backend.boxFrame = {20, 1, 1, 1};
+    TFormResource resource;
+    resource.Left = 193;
+    resource.Top = 169;
+    resource.Width = 870;
+    resource.Height = 500;
+    TRecordingForm owner(nullptr, &resource);
+    owner.Show();
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    backend.onBoxOpened = [&](NullBox& box) {
+        backend.calls.clear();
+        backend.ChangeScreen(640, 480);
+        timer.OnTimer = [&, &box = box](TObject*) {
+            if (++ticks == 3) box.open = false;
+        };
+    };
+    EXPECT_EQ(MessageBoxA(owner.Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION), IDOK);
+    std::vector<std::string> placing;
+    for (const std::string& call : backend.calls)
+        if (call.rfind("PlaceBox", 0) == 0) placing.push_back(call);
+    // The frame, 302 x 141, against the right and bottom edges.
+    EXPECT_EQ(placing, std::vector<std::string>{"PlaceBox 338,339"});
+    const NullBox& box = *backend.boxes.back();
+    EXPECT_EQ(box.left, 339);
+    EXPECT_EQ(box.top, 359);
+    backend.calls.clear();
+    backend.ChangeScreen(320, 240);
+    Application->ProcessMessages();
+    EXPECT_EQ(std::count_if(backend.calls.begin(), backend.calls.end(),
+                            [](const std::string& call) { return call.rfind("PlaceBox", 0) == 0; }),
+              0)
+        << "a closed box placed again";
+}
+
 TEST_F(LayerTest, ShowMessageIsADialogOfTheMainWindowOnceThatIsShown) {
     ASSERT_TRUE(Application->Initialize());
     TRecordingForm* main = nullptr;

@@ -64,12 +64,15 @@ protected:
     }
     static void TearDownTestSuite() { SDL_Quit(); }
 
-    static std::unique_ptr<TSdlBoxWindow> OpenBox(const TBoxContent& content,
-                                                  std::optional<TBoxRect> owner = std::nullopt) {
+    // Made and shown, as the layer shows a box.
+    static std::unique_ptr<TSdlBoxWindow> OpenBox(const TBoxContent& content) {
         ++boxesOpened;
         vexlor::TPlatformError error;
-        std::unique_ptr<TSdlBoxWindow> box = TSdlBoxWindow::Open(content, owner, error);
+        std::unique_ptr<TSdlBoxWindow> box = TSdlBoxWindow::Open(content, error);
         EXPECT_TRUE(box) << error.Message();
+        if (!box) return box;
+        box->Place(100, 80);
+        box->Show();
         return box;
     }
 
@@ -330,14 +333,37 @@ TEST_F(SdlBoxWindowTest, TheButtonsLabelIsCentredOnIt) {
     EXPECT_NEAR(topGap, bottomGap, 1) << "above and below the label";
 }
 
-TEST_F(SdlBoxWindowTest, IsCentredOnItsOwner) {
-    const TBoxRect owner{100, 80, 600, 400};
-    auto box = OpenBox({"TVexlor", "Brak pliku tekstury tekstura.bmp", TBoxIcon::Stop}, owner);
-    ASSERT_TRUE(box);
+// A window manager or kiosk may take a window's first size as its size for
+// good (cage's X11 windows stay as they were made): the box's window is made
+// at its laid-out size, never resized after, and goes where it is placed.
+TEST_F(SdlBoxWindowTest, IsMadeAtItsSizeAndGoesWhereItIsPlaced) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ++boxesOpened;
+    vexlor::TPlatformError error;
+    auto box = TSdlBoxWindow::Open({"TVexlor", "Brak pliku tekstury tekstura.bmp", TBoxIcon::Stop}, error);
+    ASSERT_TRUE(box) << error.Message();
+    SDL_Window* window = SDL_GetWindowFromID(box->WindowId());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, box->Layout().Width);
+    EXPECT_EQ(h, box->Layout().Height);
+    int units = 0, unitsHigh = 0;
+    box->Size(units, unitsHigh);
+    EXPECT_EQ(units, w);
+    EXPECT_EQ(unitsHigh, h);
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        const bool resized = e.type == SDL_WINDOWEVENT && e.window.windowID == box->WindowId() &&
+                             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED);
+        EXPECT_FALSE(resized) << "resized to " << e.window.data1 << "x" << e.window.data2 << " after it was made";
+    }
+    box->Place(140, 90);
     int x = 0, y = 0;
-    SDL_GetWindowPosition(SDL_GetWindowFromID(box->WindowId()), &x, &y);
-    EXPECT_EQ(x, owner.X + (owner.W - box->Layout().Width) / 2);
-    EXPECT_EQ(y, owner.Y + (owner.H - box->Layout().Height) / 2);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 140);
+    EXPECT_EQ(y, 90);
 }
 
 // SDL replaces a window by a new one (on X11, a new X window that has lost
@@ -365,7 +391,7 @@ TEST_F(SdlBoxWindowTest, WithoutAFontOfTheSystemsTheBoxDrawsInItsOwn) {
     setenv("FONTCONFIG_FILE", (dir / "fonts.conf").c_str(), 1);
 
     vexlor::TPlatformError error;
-    auto box = TSdlBoxWindow::Open({"TVexlor", "Brak pliku tekstury żółć.bmp", TBoxIcon::Stop}, std::nullopt, error);
+    auto box = TSdlBoxWindow::Open({"TVexlor", "Brak pliku tekstury żółć.bmp", TBoxIcon::Stop}, error);
 
     if (previous) setenv("FONTCONFIG_FILE", saved.c_str(), 1);
     else unsetenv("FONTCONFIG_FILE");

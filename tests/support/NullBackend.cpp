@@ -2,6 +2,7 @@
 #include "NullBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vexlor_test {
 
@@ -197,6 +198,7 @@ void NullBackend::PumpEvents(int waitMs, const TMessageSink& sink) {
     ++pumps;
     if (loseAtNextPump) lost = true;
     if (lost) return;
+    screenChanged |= std::exchange(screenChangeAtNextPump, false);
     // Nothing happens while the loop waits, except that time passes.
     if (input.empty() && waitMs > 0) now += waitMs;
     while (!input.empty()) {
@@ -205,6 +207,15 @@ void NullBackend::PumpEvents(int waitMs, const TMessageSink& sink) {
         sink(p.window, p.msg, p.shift);
     }
 }
+
+void NullBackend::ChangeScreen(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    workLeft = workTop = workWidth = workHeight = 0;
+    screenChangeAtNextPump = true;
+}
+
+bool NullBackend::TakeScreenChange() { return std::exchange(screenChanged, false); }
 
 TBackendBox* NullBackend::OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) {
     calls.push_back("OpenBox " + content.Title);
@@ -215,10 +226,38 @@ TBackendBox* NullBackend::OpenBox(TBackendWindow* owner, const TBoxContent& cont
     auto box = std::make_unique<NullBox>();
     box->content = content;
     box->owner = owner ? Of(owner) : nullptr;
-    NullBox* made = box.get();
+    box->width = boxWidth;
+    box->height = boxHeight;
     boxes.push_back(std::move(box));
-    if (onBoxOpened) onBoxOpened(*made);
-    return made;
+    return boxes.back().get();
+}
+
+void NullBackend::BoxSize(TBackendBox* box, int& width, int& height) {
+    width = Of(box)->width;
+    height = Of(box)->height;
+}
+
+bool NullBackend::BoxFrameBeforeShowing(TBackendBox* /*box*/, int /*waitMs*/, TFrameExtents& f) {
+    f = frameBeforeShowing ? boxFrame : TFrameExtents{};
+    return frameBeforeShowing;
+}
+
+bool NullBackend::WaitForBoxFrame(TBackendBox* box, int /*waitMs*/, TFrameExtents& f) {
+    f = Of(box)->shown ? boxFrame : TFrameExtents{};
+    return f.top || f.left || f.bottom || f.right;
+}
+
+// As an X11 window manager takes it, as for PlaceWindow.
+void NullBackend::PlaceBox(TBackendBox* box, int left, int top) {
+    calls.push_back("PlaceBox " + std::to_string(left) + "," + std::to_string(top));
+    Of(box)->left = left + boxFrame.left;
+    Of(box)->top = top + boxFrame.top;
+}
+
+void NullBackend::ShowBox(TBackendBox* box) {
+    calls.push_back("ShowBox");
+    Of(box)->shown = true;
+    if (onBoxOpened) onBoxOpened(*Of(box));
 }
 
 bool NullBackend::BoxOpen(TBackendBox* box) { return Of(box)->open; }

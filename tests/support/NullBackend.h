@@ -34,6 +34,8 @@ struct NullBox final : TBackendBox {
     TBoxContent content;
     NullWindow* owner = nullptr;
     bool open = true;
+    bool shown = false;
+    int left = 0, top = 0, width = 0, height = 0;  // the client area, in desktop units
 };
 
 class NullBackend final : public TBackend {
@@ -58,7 +60,12 @@ public:
     double pixelScale = 1;
     // The part of the screen windows may cover; all zero: the whole screen.
     int workLeft = 0, workTop = 0, workWidth = 0, workHeight = 0;
-    // Runs when a box opens (the test may dismiss it there, or later).
+    // The client size every box lays out to, and the frame a window manager
+    // draws around a box (a dialog's, of its own); like the windows' frame,
+    // said before the box is shown only with frameBeforeShowing.
+    int boxWidth = 300, boxHeight = 120;
+    TFrameExtents boxFrame;
+    // Runs when a box is shown (the test may dismiss it there, or later).
     std::function<void(NullBox&)> onBoxOpened;
     // The clock, in milliseconds; the loop's waits move it on as time would.
     double now = 1000;
@@ -68,6 +75,9 @@ public:
     void Input(HWND window, const TMessage& msg, TShiftState shift = {});
     // The display goes away at the next pump.
     void LoseDisplay() { loseAtNextPump = true; }
+    // The screen changes its size to width x height (its work area the
+    // whole of it), as the next pump tells.
+    void ChangeScreen(int width, int height);
 
     // ---- what the test reads ----
     std::vector<std::unique_ptr<NullWindow>> windows;  // every window made, gone ones included
@@ -114,7 +124,13 @@ public:
     void SwapBuffers(TBackendWindow* w) override;
     void PumpEvents(int waitMs, const TMessageSink& sink) override;
     double NowMs() override { return now; }
+    bool TakeScreenChange() override;
     TBackendBox* OpenBox(TBackendWindow* owner, const TBoxContent& content, TPlatformError& error) override;
+    void BoxSize(TBackendBox* box, int& width, int& height) override;
+    bool BoxFrameBeforeShowing(TBackendBox* box, int waitMs, TFrameExtents& frame) override;
+    bool WaitForBoxFrame(TBackendBox* box, int waitMs, TFrameExtents& frame) override;
+    void PlaceBox(TBackendBox* box, int left, int top) override;
+    void ShowBox(TBackendBox* box) override;
     bool BoxOpen(TBackendBox* box) override;
     void CloseBox(TBackendBox* box) override;
 
@@ -128,6 +144,7 @@ private:
     };
     std::deque<Pending> input;
     bool loseAtNextPump = false, lost = false;
+    bool screenChangeAtNextPump = false, screenChanged = false;
     int contexts = 0;
 };
 
