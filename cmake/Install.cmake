@@ -122,7 +122,7 @@ endif()
 vexlor_pc_path(VEXLOR_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}")
 vexlor_pc_path(VEXLOR_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
 set(VEXLOR_PC_REQUIRES gl glu)
-set(VEXLOR_PC_PRIVATE sdl2 x11 libjpeg)
+set(VEXLOR_PC_PRIVATE sdl2 x11 libjpeg libpng)
 if(VEXLOR_SHARED)
   list(JOIN VEXLOR_PC_PRIVATE " " VEXLOR_PC_REQUIRES_PRIVATE)
 else()
@@ -133,6 +133,15 @@ list(JOIN VEXLOR_PC_REQUIRES " " VEXLOR_PC_REQUIRES)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlor.pc.in ${PROJECT_BINARY_DIR}/vexlor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vexlor.pc DESTINATION ${VEXLOR_PKGCONFIG_DIR} COMPONENT development)
 vexlor_package_docs(development libvexlor-dev)
+# The examples, as sources a viewer's author builds against the installed
+# package (each folder's CMakeLists.txt finds it), and the reference, where
+# the docs target made it.
+set(VEXLOR_DEV_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/libvexlor-dev)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/octahedron
+        DESTINATION ${VEXLOR_DEV_DOC_DIR}/examples COMPONENT development)
+if(TARGET docs)
+  install(DIRECTORY ${PROJECT_BINARY_DIR}/docs/html DESTINATION ${VEXLOR_DEV_DOC_DIR} COMPONENT development)
+endif()
 
 # --- demo ----------------------------------------------------------------
 if(TARGET vexlor)
@@ -148,6 +157,15 @@ if(TARGET vexlor)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT demo)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/vexlor.svg
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT demo)
+  # The same icon drawn at the hicolor theme's usual sizes, for desktops that
+  # take no SVG (made from vexlor.svg with rsvg-convert -w N -h N).
+  foreach(size 16 24 32 48 64 128 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/vexlor-${size}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME vexlor.png COMPONENT demo)
+  endforeach()
+  # The software centres' entry for the desktop entry above.
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/invalid.vexlor.vexlor.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT demo)
   foreach(page vexlor.1 vexlor-demo.1)
     vexlor_gzip(${PROJECT_SOURCE_DIR}/packaging/${page} ${VEXLOR_GZ_DIR}/${page}.gz)
     install(FILES ${VEXLOR_GZ_DIR}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo)

@@ -87,7 +87,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvexlor-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # What the CMake package and vexlor.pc ask for when a viewer is built.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libsdl2-dev, libsdl2-ttf-2.0-0, libfontconfig1, libx11-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev")
+    "libsdl2-dev, libsdl2-ttf-2.0-0, libfontconfig1, libx11-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev, libpng-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
 if(VEXLOR_SHARED)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)

@@ -34,14 +34,30 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
     TCommandLine line;
     bool optionsEnded = false;
     bool havePicture = false;
+    bool wantScreenshotFile = false;
     for (const std::string& argument : Arguments) {
+        if (wantScreenshotFile) {
+            wantScreenshotFile = false;
+            line.Screenshot = argument;
+            continue;
+        }
         if (!optionsEnded && IsOption(argument)) {
             // Help and version win over everything else on the line, as they
             // open no window.
-            if (argument == "--help" || argument == "-h") return TCommandLine{TCommandLine::TAction::Help, {}, {}};
-            if (argument == "--version") return TCommandLine{TCommandLine::TAction::Version, {}, {}};
+            if (argument == "--help" || argument == "-h") return TCommandLine{TCommandLine::TAction::Help, {}, {}, {}};
+            if (argument == "--version") return TCommandLine{TCommandLine::TAction::Version, {}, {}, {}};
             if (argument == "--") {
                 optionsEnded = true;
+                continue;
+            }
+            if (argument == "--screenshot") {
+                wantScreenshotFile = true;
+                continue;
+            }
+            if (argument.rfind("--screenshot=", 0) == 0) {
+                line.Screenshot = argument.substr(13);
+                if (line.Screenshot.empty() && line.Action != TCommandLine::TAction::Mistake)
+                    line = Mistake("option '--screenshot' needs a FILE");
                 continue;
             }
             if (line.Action != TCommandLine::TAction::Mistake) line = Mistake("unknown option '" + argument + "'");
@@ -54,12 +70,17 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
         havePicture = true;
         line.Picture = argument;
     }
-    if (line.Action == TCommandLine::TAction::Mistake) line.Picture.clear();
+    if (wantScreenshotFile && line.Action != TCommandLine::TAction::Mistake)
+        line = Mistake("option '--screenshot' needs a FILE");
+    if (line.Action == TCommandLine::TAction::Mistake) {
+        line.Picture.clear();
+        line.Screenshot.clear();
+    }
     return line;
 }
 
 std::string HelpText() {
-    return "Usage: vexlor [PICTURE]\n"
+    return "Usage: vexlor [--screenshot FILE] [PICTURE]\n"
            "Shows a lit, spinning cube with PICTURE (BMP or JPEG) on its faces;\n"
            "without PICTURE, tekstura.bmp in the working directory.\n"
            "\n"
@@ -71,18 +92,26 @@ std::string HelpText() {
            "mouse button is held the digits, +/- and letters do nothing; Enter, Esc\n"
            "and F1 still work, except with Alt.\n"
            "\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
+           "  -h, --help            show this help and exit\n"
+           "      --version         show the version and exit\n"
+           "      --screenshot FILE save the first frame as a PNG file and exit\n"
+           "                        (no window manager or screen needed:\n"
+           "                        SDL_VIDEODRIVER=offscreen works without a display)\n"
+           "\n"
+           "On a display nobody sees (SDL_VIDEODRIVER=offscreen or dummy) message\n"
+           "boxes go to standard error and the demo ends after its first frame.\n"
            "\n"
            "Exit status: 0 when the demo ends normally (Esc, the window closed,\n"
-           "SIGTERM, SIGINT, SIGHUP, SIGQUIT) and after --help and --version;\n"
-           "1 without a display or when it is lost, or when standard output cannot\n"
-           "be written; 2 for a mistake on the command line.\n";
+           "SIGTERM, SIGINT, SIGHUP, SIGQUIT, its first frame on a display nobody\n"
+           "sees) and after --help and --version; 1 without a display or when it is\n"
+           "lost, without OpenGL on a display nobody sees, when the screenshot cannot\n"
+           "be saved, or when standard output cannot be written; 2 for a mistake on\n"
+           "the command line.\n";
 }
 
 std::string VersionText() { return "vexlor " VEXLOR_VERSION "\n"; }
 
-int HandleCommandLine(int argc, char** argv, std::string& Picture) {
+int HandleCommandLine(int argc, char** argv, std::string& Picture, std::string& Screenshot) {
     const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const TCommandLine line = ParseCommandLine(arguments);
     switch (line.Action) {
@@ -94,6 +123,7 @@ int HandleCommandLine(int argc, char** argv, std::string& Picture) {
     case TCommandLine::TAction::Run: break;
     }
     Picture = line.Picture;
+    Screenshot = line.Screenshot;
     return -1;
 }
 

@@ -13,6 +13,8 @@ struct TCommandLine {
     TAction Action = TAction::Run;
     // The picture to show; empty for the default picture of the working directory.
     std::string Picture;
+    // Where --screenshot saves the first frame; empty: the demo runs as usual.
+    std::string Screenshot;
     // For a mistake: one line saying what is wrong.
     std::string Error;
 };
@@ -26,7 +28,8 @@ std::string VersionText();
 // Handles the command line of main(): prints help, version or the mistake and
 // gives the exit code when the program ends here (0, or 2 for a mistake; 1
 // when standard output cannot be written). Otherwise returns -1 and leaves
-// the picture to show in Picture (empty for the default).
-int HandleCommandLine(int argc, char** argv, std::string& Picture);
+// the picture to show in Picture (empty for the default) and the file for the
+// first frame in Screenshot (empty: none).
+int HandleCommandLine(int argc, char** argv, std::string& Picture, std::string& Screenshot);
 
 }  // namespace vexlor

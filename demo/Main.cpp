@@ -6,8 +6,9 @@
 using namespace vexlor;
 
 int main(int argc, char** argv) {
-    std::string picture;
-    if (const int exitCode = HandleCommandLine(argc, argv, picture); exitCode >= 0) return exitCode;
+    std::string picture, screenshot;
+    if (const int exitCode = HandleCommandLine(argc, argv, picture, screenshot); exitCode >= 0) return exitCode;
     if (!picture.empty()) SetPicturePath(picture);
+    SetScreenshotPath(screenshot);
     return ProgramEntry();
 }

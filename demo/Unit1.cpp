@@ -5,6 +5,8 @@
 #include <GL/glu.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "Camera.h"
 #include "CubeGeometry.h"
@@ -25,6 +27,16 @@ AnsiString& PicturePathSetting() {
 
 void SetPicturePath(const AnsiString& Path) { PicturePathSetting() = Path; }
 const AnsiString& PicturePath() { return PicturePathSetting(); }
+
+namespace {
+AnsiString& ScreenshotPathSetting() {
+    static AnsiString path;
+    return path;
+}
+}  // namespace
+
+void SetScreenshotPath(const AnsiString& Path) { ScreenshotPathSetting() = Path; }
+const AnsiString& ScreenshotPath() { return ScreenshotPathSetting(); }
 
 namespace {
 
@@ -238,6 +250,55 @@ int SayDisplayFailure() {
     return 1;
 }
 
+// What a display nobody sees is, for the program's line about it.
+std::string UnseenDisplay() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && *driver ? std::string(" (SDL_VIDEODRIVER=") + driver + ")" : std::string();
+}
+
+// --screenshot: the window is shown and its first frame drawn, as at any
+// start, then saved; nothing waits for input, so a window manager or a screen
+// anybody sees is not needed.
+int SaveFirstFrame() {
+    const std::string program = Application->Title();
+    if (!Form1->HasGraphics()) {
+        std::fprintf(stderr, "%s: no OpenGL on this display%s: cannot save %s\n", program.c_str(),
+                     UnseenDisplay().c_str(),
+                     ScreenshotPath().c_str());
+        return 1;
+    }
+    // The spin may tick while the window comes up (a window manager's answers
+    // take their time): what is saved is the view of the first frame.
+    const TCamera firstView = Form1->Camera();
+    Form1->Show();
+    Application->ProcessMessages();
+    Form1->SetCamera(firstView);
+    std::string why;
+    if (!Form1->SaveFrame(ScreenshotPath(), &why)) {
+        std::fprintf(stderr, "%s: cannot save the screenshot %s: %s\n", program.c_str(), ScreenshotPath().c_str(),
+                     why.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// A run nobody sees (a CI job's, on SDL's offscreen or dummy driver) waits
+// for nothing: without OpenGL it says so and ends with 1; with it, the
+// window's first frame is drawn and the program ends with 0.
+int RunUnseen() {
+    if (!Form1->HasGraphics()) {
+        std::fprintf(stderr, "%s: no OpenGL on this display%s\n", Application->Title().c_str(),
+                     UnseenDisplay().c_str());
+        return 1;
+    }
+    Form1->Show();
+    Application->ProcessMessages();
+    std::fprintf(stderr, "%s: nobody can see the window on this display%s: its first frame was drawn, and the "
+                         "program ends (--screenshot FILE saves it)\n",
+                 Application->Title().c_str(), UnseenDisplay().c_str());
+    return 0;
+}
+
 }  // namespace
 
 // Once the command line has been read (Main.cpp) the program ends with the
@@ -255,6 +316,8 @@ int ProgramEntry() {
             PrefetchTexture(PicturePath());
             if (!Application->Initialize()) return SayDisplayFailure();
             Application->CreateForm(Form1);
+            if (!ScreenshotPath().empty()) return SaveFirstFrame();
+            if (!Application->ScreenSeen()) return RunUnseen();
             Application->Run();
         } catch (Exception& exception) {
             Application->ShowException(&exception);

@@ -41,3 +41,8 @@ int ProgramEntry();
 // the working directory unless the command line named another.
 void SetPicturePath(const AnsiString& Path);
 const AnsiString& PicturePath();
+
+// Where the program saves its first frame as a PNG file and ends (empty, as
+// it starts: it runs as usual).
+void SetScreenshotPath(const AnsiString& Path);
+const AnsiString& ScreenshotPath();

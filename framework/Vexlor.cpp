@@ -1,17 +1,25 @@
 // Vexlor.cpp: window and rendering context, projection, frames, lighting and
 // fog, the scene properties, mouse camera control and inertial rotation.
 //
-// Every OpenGL call assumes the form's rendering context is current on the GUI
-// thread; it is made current once, in the constructor. The camera and spin
-// arithmetic itself is in Camera.h; the handlers here read and store the fields.
+// Every OpenGL call runs with the form's own rendering context current on the
+// GUI thread: the constructor makes it current, and every entry that draws or
+// sets GL state (frames, set-ups, messages, the fog switch) makes it current
+// again, since another viewer window may have drawn in between. The layer
+// answers at once when it is current already. The camera and spin arithmetic
+// itself is in Camera.h; the handlers here read and store the fields.
 #include "Vexlor.h"
 
 #include "Camera.h"
+#include "PngFile.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vexlor {
 
@@ -77,8 +85,10 @@ bool TVexlor::SetupPixelFormat(HDC dc) {
 
 // ---- projection and window commands ------------------------------------------
 
+bool TVexlor::MakeContextCurrent() const { return FHasGraphics && wglMakeCurrent(FDeviceContext, FRenderContext); }
+
 void TVexlor::SetupView() {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     const int width = ClientWidth();
     const int height = ClientHeight();
     // An empty client area (a minimised window) has no shape: the previous
@@ -102,6 +112,8 @@ void TVexlor::ToggleFullScreen() {
 }
 
 void TVexlor::WndProc(TMessage& Message) {
+    // The key event (TForm's handling) may switch GL state of this window's.
+    MakeContextCurrent();
     TForm::WndProc(Message);
     switch (Message.Msg) {
     case WM_SIZE:
@@ -136,7 +148,7 @@ void TVexlor::WndProc(TMessage& Message) {
 }
 
 AnsiString TVexlor::AboutText() const {
-    const bool gl = FHasGraphics;
+    const bool gl = MakeContextCurrent();
     return AnsiString("Vexlor 1.1\n") + kAboutNotice + "\n\nOpenGL, wersja " + (gl ? GLText(GL_VERSION) : "") +
            "\nGLU, wersja " + (gl ? GLUText(GLU_VERSION) : "");
 }
@@ -153,8 +165,17 @@ void TVexlor::ShowAbout() { MessageBoxA(Handle(), AboutText().c_str(), "TVexlor"
 // axes, no flush, no swap. Nobody would see it, and drawing it would only
 // make the renderer work, a hundred times a second while the spin runs.
 void TVexlor::DrawFrame() {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     const bool onScreen = IsWindowVisible(Handle()) && !IsIconic(Handle());
+    RenderFrame(onScreen);
+    if (!onScreen) return;
+    glFlush();
+    SwapBuffers(FDeviceContext);
+}
+
+// The frame's steps up to the swap, into the back buffer; with onScreen
+// false only those that leave state behind.
+void TVexlor::RenderFrame(bool onScreen) {
     glClearColor(ColorComponent(FKolorTla, 0), ColorComponent(FKolorTla, 1), ColorComponent(FKolorTla, 2), 0);
     if (onScreen) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
@@ -176,17 +197,58 @@ void TVexlor::DrawFrame() {
     glEnable(GL_TEXTURE_2D);
     if (onScreen) DrawScene();
     glDisable(GL_TEXTURE_2D);
-    if (!onScreen) return;
-    if (FShowAxes) {
+    if (onScreen && FShowAxes) {
         glColor3ub(100, 100, 255);
         DrawAxes(1);
     }
-    glFlush();
-    SwapBuffers(FDeviceContext);
+}
+
+// The view is drawn once more into the back buffer and read there, whether
+// the window is on the screen or not: the front buffer of a window is the
+// window system's, and parts of it under another window may not be the
+// frame's. Nothing is swapped, so the window keeps showing the frame it had.
+TFrameImage TVexlor::ReadFrame() {
+    TFrameImage image;
+    if (!MakeContextCurrent()) return image;
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[2] <= 0 || viewport[3] <= 0) return image;
+    RenderFrame(true);
+    glFinish();
+    GLint drawn = GL_BACK;
+    glGetIntegerv(GL_DRAW_BUFFER, &drawn);
+    glReadBuffer(static_cast<GLenum>(drawn));
+    GLint alignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const std::size_t row = static_cast<std::size_t>(viewport[2]) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(viewport[3]));
+    glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    image.Width = viewport[2];
+    image.Height = viewport[3];
+    image.Pixels.resize(bottomUp.size());
+    for (int y = 0; y < image.Height; ++y)
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(image.Height - 1 - y) * row, row,
+                    image.Pixels.data() + static_cast<std::size_t>(y) * row);
+    // The surface may keep an alpha the clear colour's 0 went into; the frame
+    // is opaque.
+    for (std::size_t i = 3; i < image.Pixels.size(); i += 4) image.Pixels[i] = 255;
+    return image;
+}
+
+bool TVexlor::SaveFrame(const AnsiString& FileName, std::string* Error) {
+    std::string why;
+    const TFrameImage image = ReadFrame();
+    bool saved = false;
+    if (image.Pixels.empty()) why = "no OpenGL frame to save";
+    else saved = WritePng(FileName, image.Width, image.Height, image.Pixels.data(), why);
+    if (!saved && Error) *Error = why;
+    return saved;
 }
 
 void TVexlor::SetupLighting() {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
@@ -262,10 +324,10 @@ void TVexlor::SetNatezenieSwiatlaOtoczenia(float Value) {
     DrawFrame();
 }
 
-bool TVexlor::GetMgla() const { return FHasGraphics && glIsEnabled(GL_FOG) == GL_TRUE; }
+bool TVexlor::GetMgla() const { return MakeContextCurrent() && glIsEnabled(GL_FOG) == GL_TRUE; }
 
 void TVexlor::SetMgla(bool Value) {
-    if (!FHasGraphics) return;
+    if (!MakeContextCurrent()) return;
     if (Value) glEnable(GL_FOG);
     else glDisable(GL_FOG);
     DrawFrame();
@@ -353,6 +415,37 @@ CameraView TVexlor::EffectiveCamera() const {
 }
 
 void TVexlor::ShowCameraInfo() { SetCaption(CameraCaption(EffectiveCamera())); }
+
+TCamera TVexlor::Camera() const {
+    const CameraView view = EffectiveCamera();
+    TCamera camera;
+    camera.R = view.r;
+    camera.Phi = view.phi;
+    camera.Theta = view.theta;
+    camera.X = view.x;
+    camera.Y = view.y;
+    camera.SpeedPhi = FSpeedPhi;
+    camera.SpeedTheta = FSpeedTheta;
+    return camera;
+}
+
+namespace {
+// A value that is not a finite number keeps the field's own.
+float FiniteOr(float value, float kept) { return std::isfinite(value) ? value : kept; }
+}  // namespace
+
+void TVexlor::SetCamera(const TCamera& Value) {
+    FR = std::clamp(FiniteOr(Value.R, FR), static_cast<float>(kMinDistance), static_cast<float>(kMaxDistance));
+    FPhi = FiniteOr(Value.Phi, FPhi);
+    FTheta = FiniteOr(Value.Theta, FTheta);
+    FX = FiniteOr(Value.X, FX);
+    FY = FiniteOr(Value.Y, FY);
+    FSpeedPhi = FiniteOr(Value.SpeedPhi, FSpeedPhi);
+    FSpeedTheta = FiniteOr(Value.SpeedTheta, FSpeedTheta);
+    FDragPhi = FDragTheta = FDragX = FDragY = 0;
+    if (FShowInfo) ShowCameraInfo();
+    DrawFrame();
+}
 
 // ---- inertial rotation ----------------------------------------------------------------
 

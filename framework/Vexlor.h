@@ -1,8 +1,9 @@
 /// @file Vexlor.h
 /// @brief TVexlor, the base form of an OpenGL viewer.
 ///
-/// The form owns the window's rendering context (made current once, for the
-/// whole life of the form), the projection, the camera, lighting and fog, mouse
+/// The form owns the window's rendering context (current whenever the form
+/// draws or handles a message, so several viewer windows each draw their own
+/// scene), the projection, the camera, lighting and fog, mouse
 /// control of the camera and the timer-driven inertial rotation. A viewer
 /// derives from it and supplies the scene (DrawScene), and optionally its light
 /// sources (SetupLights) and its information box (ShowAbout).
@@ -25,11 +26,53 @@
 /// those alone. IsWindowVisible and IsIconic tell whether the window is seen.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "Platform.h"
 
 namespace vexlor {
 
 struct CameraView;
+
+/// @brief A frame's pixels, as TVexlor::ReadFrame gives them.
+struct TFrameImage {
+    /// @brief Pixels in a row: the client area's width in drawing pixels; 0 for no frame.
+    int Width = 0;
+    /// @brief Rows: the client area's height in drawing pixels; 0 for no frame.
+    int Height = 0;
+    /// @brief Width × Height pixels, rows top first, 4 bytes a pixel in the
+    /// order R, G, B, A, with A 255 (the frame is opaque): the texture loader's
+    /// layout. Empty for no frame.
+    std::vector<std::uint8_t> Pixels;
+};
+
+/// @brief A viewer's camera as a value: the scene's two turns, the camera's
+/// distance, the scene's move in the view plane and the spin's speeds.
+///
+/// Read with TVexlor::Camera, given with TVexlor::SetCamera; the defaults are
+/// a new form's. The eye is on the positive z axis at distance R, looking at
+/// the origin with y up; the scene is moved by (X, Y), turned by Phi about the
+/// y axis, then by Theta about its x axis.
+struct TCamera {
+    /// @brief The camera's distance from the origin, in scene units (0.01 to 90).
+    float R = 10;
+    /// @brief The scene's turn about the y axis, in degrees; positive turns its front to the right.
+    float Phi = 0;
+    /// @brief The scene's turn about its x axis (after Phi), in degrees;
+    /// positive turns its front downwards.
+    float Theta = 0;
+    /// @brief The scene's move along the view's x axis (right), in scene units.
+    float X = 0;
+    /// @brief The scene's move along the view's y axis (up), in scene units.
+    float Y = 0;
+    /// @brief The spin's speed about y, in 0.01 degree per millisecond of the
+    /// timer's interval: 1 is 10 degrees a second at the nominal 10 ms.
+    float SpeedPhi = 0;
+    /// @brief The spin's speed about x, in the units of SpeedPhi.
+    float SpeedTheta = 0;
+};
 
 /// @brief The base form of an OpenGL viewer: a window with its rendering
 /// context, camera, lighting, fog, mouse control and spin.
@@ -45,9 +88,16 @@ struct CameraView;
 /// FR by a tenth; a released left drag keeps spinning (FInertia). Enter
 /// maximises and restores, Esc closes the form, F1 calls ShowAbout.
 ///
-/// @threading GUI thread only. The rendering context is current on that thread
-/// from construction to destruction, so every GL call of a derived form runs
-/// there too.
+/// Each form has a rendering context of its own. The constructor leaves it
+/// current; every frame, set-up and message the form handles makes it current
+/// again first (at no cost when it is current already, as with one window), so
+/// DrawScene, SetupLights and the key handler always run with their own
+/// window's context. A program with several viewer windows that makes GL calls
+/// for one of them outside those (uploading a texture to the second window,
+/// say) calls that form's MakeContextCurrent first.
+///
+/// @threading GUI thread only. The rendering contexts are current on that
+/// thread alone, so every GL call of a derived form runs there too.
 class VEXLOR_API TVexlor : public TForm {
 public:
     /// @brief The form with its window as the resource describes it (see TForm).
@@ -55,8 +105,8 @@ public:
     /// In this order: the form applies the resource; the fields take their
     /// defaults (replacing anything the resource set); FTimer is made, disabled,
     /// 10 ms; the window gets a double-buffered RGB surface (8 bits each) with a
-    /// 16-bit depth buffer and a rendering context, made current for the form's
-    /// life; SetupView sets the viewport, the projection and the lighting; the
+    /// 16-bit depth buffer and a rendering context of its own, made current;
+    /// SetupView sets the viewport, the projection and the lighting; the
     /// caption becomes "Vexlor, OpenGL " and the OpenGL version. No frame is drawn.
     ///
     /// SetupView runs here before the derived class exists, so only TVexlor's
@@ -209,6 +259,59 @@ public:
     /// @param[in] Damping The slowing down; below 0: keep FDamping (0.3 after construction).
     void StartRotation(float SpeedPhi, float SpeedTheta, float Damping);
 
+    /// @brief The camera as the window shows it now: the committed turns and
+    /// move plus those of a drag in progress, the distance and the spin's speeds.
+    ///
+    /// The angles are as the form keeps them: a spin lets them grow past 360,
+    /// a released drag brings them back into 0 to 360 by one step.
+    TCamera Camera() const;
+    /// @brief Puts the camera where Value says, from outside the form too, and
+    /// draws a frame; with FShowInfo the caption shows the new camera, as
+    /// after a drag.
+    ///
+    /// A drag in progress loses what it had turned or moved (its next move
+    /// turns or moves from its press point again). The spin's speeds are taken
+    /// over; whether it spins is left as it is (StartRotation starts a spin, a
+    /// mouse press stops it). R is kept within 0.01 to 90, as the wheel keeps
+    /// it; a value that is not a finite number leaves its field as it was.
+    /// @param[in] Value The new camera.
+    void SetCamera(const TCamera& Value);
+
+    /// @brief The frame just drawn, read back: the window's client area, rows
+    /// top first, RGBA.
+    ///
+    /// The view is drawn once more as the last frame drew it (DrawScene runs)
+    /// into the back buffer and read from there, so the pixels are the frame's
+    /// even where another window covers it, and also while the window is
+    /// hidden or not yet shown; nothing is swapped, the window keeps showing
+    /// what it showed. A frame drawn before the window was shown has the size
+    /// the form was made with; the first WM_SIZE after Show sets the window's.
+    /// @return The pixels; empty (Width and Height 0) without graphics.
+    TFrameImage ReadFrame();
+    /// @brief Saves the frame just drawn (ReadFrame) as a PNG file, 8-bit RGB.
+    ///
+    /// An existing file is replaced; one that could not be written whole is
+    /// removed again.
+    /// @param[in] FileName The file to write.
+    /// @param[out] Error Why it could not be saved (the system's text, such as
+    /// "No such file or directory", or "no OpenGL frame to save"); may be null.
+    /// @return True when the file was written.
+    bool SaveFrame(const AnsiString& FileName, std::string* Error = nullptr);
+
+    /// @brief Whether the form has a working rendering context. Without it (no
+    /// usable OpenGL: the construction's boxes said why) the form carries on
+    /// with an empty window and makes no GL or GLU call; a program or a derived
+    /// form checks this before drawing, reading the frame or loading textures.
+    bool HasGraphics() const { return FHasGraphics; }
+    /// @brief Makes the form's rendering context current on the calling thread,
+    /// unless it is already; false without graphics (see HasGraphics).
+    ///
+    /// The form does it itself before each frame, set-up and message, so a
+    /// viewer with one window never needs it. With several, GL calls made for
+    /// one form outside its own handlers (a texture uploaded from main, say)
+    /// go to whichever context was current last: call this first.
+    bool MakeContextCurrent() const;
+
 protected:
     /// @brief Asks dc's window for a double-buffered RGBA OpenGL surface with 32
     /// colour bits and a 16-bit depth buffer; true on success.
@@ -253,11 +356,6 @@ protected:
     /// form of OpenGL viewers"), an empty line, "OpenGL, wersja " and the OpenGL
     /// version, "GLU, wersja " and the GLU version; no final line feed.
     AnsiString AboutText() const;
-
-    /// @brief Whether the form's rendering context is current. Without it (no
-    /// usable OpenGL) the form carries on with an empty window and makes no GL
-    /// or GLU call; a derived form checks this before drawing or loading textures.
-    bool HasGraphics() const { return FHasGraphics; }
 
     // The defaults after construction, in one place: these initialisers run
     // after TForm's constructor, so they replace anything a form resource set.
@@ -374,6 +472,7 @@ protected:
 private:
     bool FHasGraphics = false;
 
+    void RenderFrame(bool onScreen);
     void HandleMouse(TMessage& Message);
     void MouseDown(TMessage& Message);
     void LeftDragMove(int x, int y);

@@ -72,6 +72,10 @@ public:
     virtual TPlatformError StartVideo(const std::string& program) = 0;
     // Stops the window system, after every window is gone.
     virtual void StopVideo() = 0;
+    // Whether the running window system puts windows on a screen somebody
+    // sees; false for one that draws into memory alone (SDL's offscreen and
+    // dummy drivers), where a box would wait for a click nobody can give.
+    virtual bool ScreenSeen() = 0;
     // None while the display is there; DisplayLost, with what broke, once it
     // has gone away (the connection broke, the compositor ended). From then on
     // no operation reaches the display: each does nothing and lets go of what

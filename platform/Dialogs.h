@@ -6,9 +6,11 @@
 /// keys, clicks and the wheel meant for the program's windows are dropped. The
 /// text is UTF-8.
 ///
-/// Where no display is open (no application, Initialize not called or failed,
-/// or the display gone) nobody could see a box or dismiss it: the text goes to
-/// standard error as "title: text" and the call returns at once, as OK.
+/// Where nobody could see a box or dismiss it (no application, Initialize not
+/// called or failed, the display gone, or a video driver that draws into
+/// memory alone: SDL's `offscreen` and `dummy`, see TApplication::ScreenSeen)
+/// the text goes to standard error as "title: text" and the call returns at
+/// once, as OK.
 #pragma once
 
 #include <functional>
@@ -33,7 +35,7 @@ constexpr int IDOK = 1;                            ///< MessageBoxA's result: th
 /// program's name when there is no application.
 ///
 /// @param[in] Msg The text, UTF-8; line feeds break lines.
-/// @errors Without a display, or when the box cannot be drawn (no font), the
+/// @errors Without a display seen (see above), or when the box cannot be drawn (no font), the
 /// text goes to standard error as "title: text" and the call returns at once.
 /// @threading GUI thread only. Handlers of the program's windows and timers run
 /// while the box is open.

@@ -275,14 +275,23 @@ void TApplication::FormDestroyed(TForm* form) {
     }
 }
 
+// Without a display there is nothing to wait for: no input can arrive, and
+// nobody could close the main form.
 void TApplication::Run() {
     if (FMainForm) FMainForm->Show();
+    if (FPlatform->failure) {
+        FTerminated = true;
+        return;
+    }
     FPlatform->Drive([this] { return !FTerminated; }, TPlatformState::TDrive::Waiting);
     if (FPlatform->loop.QuitPending()) FTerminated = true;
 }
 
-// A lost display outweighs the quit message the forms post as they go.
-int TApplication::ExitCode() const { return FPlatform->failure.Reason == TPlatformFailure::DisplayLost ? 1 : FExitCode; }
+// A display that could not be had, or went away, outweighs the quit message
+// the forms post as they go.
+int TApplication::ExitCode() const { return FPlatform->failure ? 1 : FExitCode; }
+
+bool TApplication::ScreenSeen() const { return FPlatform->ScreenSeen(); }
 
 int TApplication::ProcessMessages() {
     const int dispatched = FPlatform->Drive([this] { return !FTerminated; }, TPlatformState::TDrive::UntilIdle);

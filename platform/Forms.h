@@ -228,6 +228,16 @@ public:
     /// @brief Why the window system could not be started, or went away while
     /// the program ran (the loop has ended then); Reason NoFailure while all is well.
     const TPlatformError& Failure() const;
+    /// @brief Whether windows and boxes reach somebody: a display is open and
+    /// its windows go to a screen.
+    ///
+    /// False before the window system is started, after it failed or went
+    /// away, and on SDL's `offscreen` and `dummy` video drivers
+    /// (SDL_VIDEODRIVER), which draw into memory alone: a run in CI. Message
+    /// boxes then go to standard error as "title: text" and return at once; a
+    /// viewer may decide to save a frame (TVexlor::SaveFrame) and end instead
+    /// of waiting for input that cannot come.
+    bool ScreenSeen() const;
 
     /// @brief Constructs a T owned by the application and stores it in Reference;
     /// the first form created so is the main form.
@@ -244,6 +254,10 @@ public:
     /// closes or the Wayland compositor goes away (ExitCode() is 1 then; a
     /// lost X server ends the program, see Initialize). An exception out
     /// of a handler is shown and the loop goes on.
+    ///
+    /// Without a display (Initialize failed, or a form could not start the
+    /// window system) it returns at once, Terminated() true and ExitCode() 1:
+    /// no input could come and nobody could close the main form.
     void Run();
 
     /// @brief Dispatches every message that is pending now (and due timer ticks)
@@ -258,7 +272,8 @@ public:
     /// @brief Whether the loop has been told to end (Terminate, the main form's Close, a quit message).
     bool Terminated() const { return FTerminated; }
     /// @brief The code the program should return: 0, the code given to
-    /// PostQuitMessage or SetExitCode, or 1 once the display went away.
+    /// PostQuitMessage or SetExitCode, or 1 while no display could be opened
+    /// (Failure() says why) and once the display went away.
     int ExitCode() const;
     /// @brief Sets what ExitCode gives.
     void SetExitCode(int code) { FExitCode = code; }

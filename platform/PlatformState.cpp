@@ -122,8 +122,9 @@ void TPlatformState::RunMessageBox(HWND owner, const std::string& title, const s
     // The one line of a lost display says all there is to say: the program
     // is ending, and whatever the box would have said does not matter now.
     if (failure.Reason == TPlatformFailure::DisplayLost) return;
-    if (!DisplayUp()) {
-        // A box on no display would wait for a click nobody can give.
+    if (!ScreenSeen()) {
+        // A box on no display, or on one nobody sees, would wait for a click
+        // nobody can give.
         PrintBox(title, text);
         return;
     }

@@ -28,6 +28,9 @@ struct TPlatformState {
     // Whether boxes and windows can be shown now: the window system was
     // started and has not gone away.
     bool DisplayUp() const { return videoRunning && !failure; }
+    // Whether boxes and windows reach somebody: a display is up and its
+    // window system shows them on a screen.
+    bool ScreenSeen() const { return DisplayUp() && backend->ScreenSeen(); }
     // Stops the window system, after the last window; after a display that
     // went away nothing is asked of it.
     void StopVideo();
@@ -56,6 +59,9 @@ struct TPlatformState {
     TEndingSignals signals;
     // Why the window system could not start, or went away; NoFailure while it runs.
     TPlatformError failure;
+    // The program's rendering context made current last (wglMakeCurrent);
+    // null when none is.
+    HGLRC currentContext = nullptr;
 
 private:
     // Moves pending input into the loop, with a termination signal as the

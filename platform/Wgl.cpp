@@ -75,22 +75,37 @@ HGLRC wglCreateContext(HDC hDC) {
     return context ? new TRenderContext{hDC->window, context} : nullptr;
 }
 
+// The layer knows which of the program's contexts is current (the backend
+// puts it back whenever a box's drawing made another current), so making the
+// current one current again costs a comparison: a viewer makes its own
+// current before each frame, and with one window it always is.
 bool wglMakeCurrent(HDC hDC, HGLRC hglrc) {
     // Two nulls release the current context; a window with no context to
     // make current is a failure.
     if (!hglrc) {
         if (hDC) return false;
-        if (Application) Platform().backend->MakeCurrent(nullptr, nullptr);
+        if (Application) {
+            Platform().backend->MakeCurrent(nullptr, nullptr);
+            Platform().currentContext = nullptr;
+        }
         return true;
     }
     if (!hDC || hDC->window != hglrc->window) return false;
-    return Platform().backend->MakeCurrent(hDC->window->native, hglrc->context);
+    TPlatformState& platform = Platform();
+    if (platform.currentContext == hglrc) return true;
+    platform.currentContext = nullptr;
+    if (!platform.backend->MakeCurrent(hDC->window->native, hglrc->context)) return false;
+    platform.currentContext = hglrc;
+    return true;
 }
 
 bool wglDeleteContext(HGLRC hglrc) {
     if (!hglrc) return false;
     // A context that outlives the application went with its window system.
-    if (Application) Platform().backend->DeleteContext(hglrc->context);
+    if (TPlatformState* platform = PlatformIfAny()) {
+        if (platform->currentContext == hglrc) platform->currentContext = nullptr;
+        platform->backend->DeleteContext(hglrc->context);
+    }
     delete hglrc;
     return true;
 }

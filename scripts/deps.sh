@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
-       fonts-dejavu-core libgl-dev libglu1-mesa-dev libjpeg62-turbo-dev libgl1-mesa-dri libegl-mesa0)
+       fonts-dejavu-core libgl-dev libglu1-mesa-dev libjpeg62-turbo-dev libpng-dev libgl1-mesa-dri libegl-mesa0)
 # On Wayland desktops that leave the frame to the program (GNOME's, weston),
 # libdecor draws it with the plugin; without one the window has none.
 run=(xvfb openbox xauth x11-utils imagemagick libdecor-0-plugin-1-cairo)
@@ -14,7 +14,8 @@ run=(xvfb openbox xauth x11-utils imagemagick libdecor-0-plugin-1-cairo)
 # window manager, with a task bar, for the boxes' placing.
 test=(libgtest-dev libgmock-dev libbenchmark-dev libglfw3-dev xvfb openbox xauth x11-utils x11-xserver-utils x11-xkb-utils xdotool wmctrl
       imagemagick clang libclang-rt-14-dev llvm sway wtype grim lintian doxygen
-      libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston icewm i3-wm)
+      libdecor-0-plugin-1-cairo cage xwayland mutter dbus-daemon weston icewm i3-wm appstream
+      desktop-file-utils)
 kwin=(kwin-wayland)
 
 case ${1:-test} in

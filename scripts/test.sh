@@ -28,8 +28,10 @@ trap 'rm -f "$summary"' EXIT
 (cd "$root/build" && ctest --output-on-failure -j "$jobs" --timeout 300) | tee -a "$summary"
 
 echo "== sanitizers"
+# This build is also the one whose warnings are errors: clang's, as GCC's build
+# above has none either.
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DVEXLOR_SANITIZE=ON "${require_tests[@]}" -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
+    -DVEXLOR_SANITIZE=ON -DVEXLOR_WERROR=ON "${require_tests[@]}" -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$root/build-sanitize" -j "$jobs"
 (
     cd "$root/build-sanitize"

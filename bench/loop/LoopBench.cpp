@@ -112,6 +112,40 @@ void BM_Frame_DemoCube(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame_DemoCube)->Unit(benchmark::kMillisecond);
 
+// Each frame makes the form's own context current first; with one window it
+// is current already, and the layer answers without asking the driver. The
+// check alone, beside BM_Frame_DemoCube, is what one window pays.
+void BM_MakeContextCurrent_OneWindow(benchmark::State& state) {
+    BenchApplication app;
+    TBenchForm* form = NewForm();
+    form->FTimer->SetEnabled(false);
+    for (auto _ : state) benchmark::DoNotOptimize(form->MakeContextCurrent());
+    delete form;
+}
+BENCHMARK(BM_MakeContextCurrent_OneWindow);
+
+// Two demo windows drawing in turn: every frame switches contexts, as the
+// spins of two viewers do. Beside BM_Frame_DemoCube's one frame, per frame.
+void BM_Frame_TwoWindowsInTurn(benchmark::State& state) {
+    BenchApplication app;
+    TBenchForm* first = NewForm();
+    TBenchForm* second = new TBenchForm(Application);
+    second->Show();
+    Application->ProcessMessages();
+    first->FTimer->SetEnabled(false);
+    second->FTimer->SetEnabled(false);
+    for (auto _ : state) {
+        first->DrawFrame();
+        glFinish();
+        second->DrawFrame();
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    delete second;
+    delete first;
+}
+BENCHMARK(BM_Frame_TwoWindowsInTurn)->Unit(benchmark::kMillisecond);
+
 void BM_StartupFloor_WindowContextClear(benchmark::State& state) {
     BenchApplication app;
     for (auto _ : state) {

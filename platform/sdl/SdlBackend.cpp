@@ -151,6 +151,13 @@ public:
         return {};
     }
 
+    // The drivers that draw into memory: nothing they show reaches a screen.
+    bool ScreenSeen() override {
+        if (!FRunning || FLost) return false;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        return !driver || (SDL_strcmp(driver, "offscreen") != 0 && SDL_strcmp(driver, "dummy") != 0);
+    }
+
     TPlatformError DisplayState() override {
         if (!FLost) return {};
         return {TPlatformFailure::DisplayLost, FPath->LostDetail()};

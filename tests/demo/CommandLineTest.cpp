@@ -14,6 +14,7 @@ struct Case {
     std::vector<std::string> arguments;
     TAction action;
     std::string picture;  // for Run
+    std::string screenshot = "";  // for Run
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c) {
@@ -29,6 +30,7 @@ TEST_P(CommandLine, GivesTheActionAndPicture) {
     const TCommandLine line = ParseCommandLine(c.arguments);
     EXPECT_EQ(line.Action, c.action);
     EXPECT_EQ(line.Picture, c.action == TAction::Run ? c.picture : "");
+    EXPECT_EQ(line.Screenshot, c.action == TAction::Run ? c.screenshot : "");
     // A mistake says what is wrong on one line; nothing else carries a message.
     if (c.action == TAction::Mistake) {
         EXPECT_FALSE(line.Error.empty());
@@ -56,10 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Help and version open no window, so they win over the rest of the line.
         Case{{"a.bmp", "--help"}, TAction::Help, ""}, Case{{"--bogus", "--version"}, TAction::Version, ""},
         Case{{"--bogus"}, TAction::Mistake, ""}, Case{{"-x", "a.bmp"}, TAction::Mistake, ""},
-        Case{{"--HELP"}, TAction::Mistake, ""}, Case{{"a.bmp", "b.bmp"}, TAction::Mistake, ""}));
+        Case{{"--HELP"}, TAction::Mistake, ""}, Case{{"a.bmp", "b.bmp"}, TAction::Mistake, ""},
+        // The first frame to a file, before or after the picture, in either spelling.
+        Case{{"--screenshot", "out.png", "a.bmp"}, TAction::Run, "a.bmp", "out.png"},
+        Case{{"a.bmp", "--screenshot=out.png"}, TAction::Run, "a.bmp", "out.png"},
+        Case{{"--screenshot", "-odd.png"}, TAction::Run, "", "-odd.png"},
+        Case{{"--screenshot"}, TAction::Mistake, ""}, Case{{"--screenshot="}, TAction::Mistake, ""},
+        Case{{"a.bmp", "--screenshot"}, TAction::Mistake, ""}));
 
 TEST(CommandLineTexts, HelpNamesTheUsageAndVersionTheNumber) {
-    EXPECT_EQ(vexlor::HelpText().rfind("Usage: vexlor [PICTURE]\n", 0), 0u);
+    EXPECT_EQ(vexlor::HelpText().rfind("Usage: vexlor [--screenshot FILE] [PICTURE]\n", 0), 0u);
     EXPECT_EQ(vexlor::VersionText(), "vexlor " VEXLOR_TEST_VERSION "\n");
 }
 

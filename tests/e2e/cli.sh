@@ -19,7 +19,7 @@ run_bare() {
 
 run_bare --help
 check "--help without a display exits 0 (got $code)" test "$code" -eq 0
-check "--help prints the usage on standard output" grep -q '^Usage: vexlor \[PICTURE\]$' "$workdir/out"
+check "--help prints the usage on standard output" grep -q '^Usage: vexlor \[--screenshot FILE\] \[PICTURE\]$' "$workdir/out"
 check "--help names both options" bash -c "grep -q -- '--help' '$workdir/out' && grep -q -- '--version' '$workdir/out'"
 check "--help prints nothing on standard error ($err)" test -z "$err"
 

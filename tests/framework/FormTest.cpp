@@ -2,8 +2,17 @@
 // and the scene properties, on a real OpenGL context.
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "PngFile.h"
 
 #include "NullBackend.h"
 #include "OffscreenContext.h"
@@ -567,6 +576,12 @@ TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndTheFormGoesOnWithoutGLCal
         failed->SetMgla(true);
         failed->StartRotation(10, 1, 0);
         failed->TimerTick(failed->FTimer);
+        failed->SetCamera(TCamera{});
+        EXPECT_FALSE(failed->MakeContextCurrent());
+        EXPECT_TRUE(failed->ReadFrame().Pixels.empty());
+        std::string why;
+        EXPECT_FALSE(failed->SaveFrame("/nonexistent/frame.png", &why));
+        EXPECT_EQ(why, "no OpenGL frame to save");
         EXPECT_EQ(failed->frames, 0) << "no scene is drawn without a context";
         EXPECT_FALSE(failed->GetMgla());
         failed.reset();
@@ -576,3 +591,222 @@ TEST(GraphicsFailureTest, EachFailureShowsItsMessageAndTheFormGoesOnWithoutGLCal
 }
 
 }  // namespace
+
+// ---- the camera from outside the form -----------------------------------------------
+
+namespace camera_from_outside {
+
+// A small red square at the origin, facing the camera, unlit.
+void RedSquare() {
+    glDisable(GL_LIGHTING);
+    glColor3ub(255, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-0.3f, -0.3f, 0);
+    glVertex3f(0.3f, -0.3f, 0);
+    glVertex3f(0.3f, 0.3f, 0);
+    glVertex3f(-0.3f, 0.3f, 0);
+    glEnd();
+}
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 50 && c.b < 50; }
+
+TEST_F(FormFixture, AProgramHoldingTheFormReadsTheCameraWithTheDragInProgress) {
+    TVexlor* viewer = form.get();
+    const TCamera fresh = viewer->Camera();
+    EXPECT_EQ(fresh.R, 10.0f);
+    EXPECT_EQ(fresh.Phi, 0.0f);
+    EXPECT_EQ(fresh.SpeedPhi, 0.0f);
+    Send(Msg(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100)));
+    Send(Move(MK_LBUTTON, 150, 75));  // 50 right, 25 up: 10 and -5 degrees
+    const TCamera dragging = viewer->Camera();
+    EXPECT_FLOAT_EQ(dragging.Phi, 10);
+    EXPECT_FLOAT_EQ(dragging.Theta, -5);
+    EXPECT_FLOAT_EQ(dragging.SpeedPhi, 50) << "the last move's displacement";
+    EXPECT_FLOAT_EQ(dragging.SpeedTheta, -25);
+}
+
+TEST_F(FormFixture, ACameraSetFromOutsideIsTheNextFramesView) {
+    form->scene = RedSquare;
+    form->SetKolorTla(0);
+    const int cx = form->ClientWidth() / 2, cy = form->ClientHeight() / 2;
+    ASSERT_TRUE(IsRed(PixelAt(cx, cy)));
+
+    TVexlor* viewer = form.get();
+    TCamera camera = viewer->Camera();
+    camera.X = 2;  // the square goes right: at distance 10 the window's half-width is 10/3 units
+    camera.Phi = 30;
+    camera.R = 8;
+    const int frames = form->frames;
+    viewer->SetCamera(camera);
+    EXPECT_EQ(form->frames, frames + 1) << "a frame follows the change";
+    EXPECT_FALSE(IsRed(PixelAt(cx, cy))) << "the centre shows the background now";
+    const int right = cx + static_cast<int>(2.0 / (8.0 / 3.0) * cx);  // X = 2 at distance 8
+    EXPECT_TRUE(IsRed(PixelAt(right, cy))) << "the square is 2 units right of the centre";
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    EXPECT_NEAR(m[12], 2, 1e-5);
+    EXPECT_NEAR(m[14], -8, 1e-5);
+    EXPECT_NEAR(m[0], std::cos(30 * M_PI / 180), 1e-6) << "turned by 30 degrees about y";
+    const TCamera read = viewer->Camera();
+    EXPECT_EQ(read.X, 2.0f);
+    EXPECT_EQ(read.Phi, 30.0f);
+    EXPECT_EQ(read.R, 8.0f);
+}
+
+TEST_F(FormFixture, SettingTheCameraEndsTheDragsOffsetAndKeepsTheSpinAsItIs) {
+    Send(Msg(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(100, 100)));
+    Send(Move(MK_RBUTTON, 175, 100));  // one unit right
+    TCamera camera;
+    camera.SpeedPhi = 3;
+    form->SetCamera(camera);
+    EXPECT_EQ(form->FDragX, 0.0f);
+    EXPECT_EQ(form->Camera().X, 0.0f);
+    EXPECT_FALSE(form->FTimer->Enabled()) << "a stopped spin stays stopped";
+    form->StartRotation(1, 1, 0);
+    form->SetCamera(camera);
+    EXPECT_TRUE(form->FTimer->Enabled()) << "a running spin goes on";
+    EXPECT_EQ(form->FSpeedPhi, 3.0f);
+    EXPECT_EQ(form->FSpeedTheta, 0.0f);
+}
+
+TEST_F(FormFixture, TheCaptionFollowsASetCameraAsItFollowsADrag) {
+    form->FShowInfo = true;
+    TCamera camera;
+    camera.Phi = 370;
+    camera.Theta = -10;
+    camera.X = 1.5f;
+    form->SetCamera(camera);
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=10, Theta=350, X=1.5, Y=0");
+    form->FShowInfo = false;
+    camera.X = 3;
+    form->SetCamera(camera);
+    EXPECT_EQ(form->Caption(), "Kamera: R=10, Phi=10, Theta=350, X=1.5, Y=0") << "without FShowInfo: left alone";
+}
+
+TEST_F(FormFixture, ACameraOutOfRangeOrNotANumberIsKeptInBounds) {
+    struct Case {
+        const char* name;
+        float r, phi;
+        float expectedR, expectedPhi;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Case c : {Case{"too near", 0, 5, 0.01f, 5}, Case{"too far", 1000, 5, 90, 5},
+                         Case{"not a number", nan, nan, 10, 0}, Case{"infinite", inf, -inf, 10, 0}}) {
+        SCOPED_TRACE(c.name);
+        form->SetCamera(TCamera{});
+        TCamera camera;
+        camera.R = c.r;
+        camera.Phi = c.phi;
+        form->SetCamera(camera);
+        EXPECT_EQ(form->FR, c.expectedR);
+        EXPECT_EQ(form->FPhi, c.expectedPhi);
+    }
+}
+
+}  // namespace camera_from_outside
+
+// ---- the frame to a file ---------------------------------------------------------------
+
+namespace frame_to_file {
+
+// A red square in the upper half of the view, over a green background.
+void RedSquareAbove() {
+    glDisable(GL_LIGHTING);
+    glColor3ub(255, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, 1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(1, 2.5f, 0);
+    glVertex3f(-1, 2.5f, 0);
+    glEnd();
+}
+
+Rgb PixelOf(const TFrameImage& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * image.Width + x) * 4;
+    return {image.Pixels[i], image.Pixels[i + 1], image.Pixels[i + 2]};
+}
+
+bool IsRed(Rgb c) { return c.r > 200 && c.g < 50 && c.b < 50; }
+bool IsGreen(Rgb c) { return c.r < 50 && c.g > 200 && c.b < 50; }
+
+class FrameToFile : public FormFixture {
+protected:
+    void SetUp() override {
+        FormFixture::SetUp();
+        form->scene = RedSquareAbove;
+        form->SetKolorTla(0x00FF00);
+        dir = std::filesystem::temp_directory_path() / ("vexlor-frame-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        FormFixture::TearDown();
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(FrameToFile, TheFrameIsReadTopRowFirstInRgbaAtTheClientSize) {
+    const int frames = form->frames;
+    const TFrameImage image = form->ReadFrame();
+    ASSERT_EQ(image.Width, form->ClientWidth());
+    ASSERT_EQ(image.Height, form->ClientHeight());
+    ASSERT_EQ(image.Pixels.size(), static_cast<std::size_t>(image.Width) * image.Height * 4);
+    const int cx = image.Width / 2;
+    EXPECT_TRUE(IsRed(PixelOf(image, cx, image.Height / 4))) << "the square is in the top half";
+    EXPECT_TRUE(IsGreen(PixelOf(image, cx, image.Height * 3 / 4))) << "the background below";
+    EXPECT_TRUE(IsGreen(PixelOf(image, 1, 1)));
+    EXPECT_TRUE(std::all_of(image.Pixels.begin() + 3, image.Pixels.end(), [n = 0](std::uint8_t a) mutable {
+        return n++ % 4 != 0 || a == 255;
+    })) << "opaque";
+    EXPECT_EQ(form->frames, frames + 1) << "the view drawn once more";
+    // The window shows the same frame.
+    EXPECT_TRUE(IsRed(PixelAt(cx, image.Height / 4)));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(FrameToFile, AHiddenWindowsFrameIsReadToo) {
+    form->Close();  // not the main form: hidden
+    ASSERT_FALSE(form->Visible());
+    const TFrameImage image = form->ReadFrame();
+    ASSERT_GT(image.Width, 0);
+    EXPECT_TRUE(IsRed(PixelOf(image, image.Width / 2, image.Height / 4)));
+    EXPECT_TRUE(IsGreen(PixelOf(image, 1, image.Height - 2)));
+}
+
+TEST_F(FrameToFile, TheSavedPngHoldsTheFramesPixels) {
+    const std::string file = (dir / "frame.png").string();
+    std::string error = "untouched";
+    ASSERT_TRUE(form->SaveFrame(file, &error)) << error;
+    EXPECT_EQ(error, "untouched");
+    const TFrameImage frame = form->ReadFrame();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    ASSERT_TRUE(ReadPng(file, width, height, pixels, error)) << error;
+    EXPECT_EQ(width, frame.Width);
+    EXPECT_EQ(height, frame.Height);
+    EXPECT_EQ(pixels, frame.Pixels) << "exactly the frame's bytes";
+}
+
+TEST_F(FrameToFile, AFileThatCannotBeWrittenSaysWhyAndLeavesNothing) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a missing folder", (dir / "no" / "frame.png").string(), "No such file or directory"},
+        {"a folder", dir.string(), "Is a directory"},
+        {"a full disk", "/dev/full", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(form->SaveFrame(c.file, &error));
+        EXPECT_EQ(error, c.why);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "no"));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full")) << "a device is not removed";
+}
+
+}  // namespace frame_to_file

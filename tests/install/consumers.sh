@@ -32,9 +32,25 @@ for f in include/vexlor/Vexlor.h include/vexlor/Teksturowanie.h \
          "$libdir"/libvexlor_framework.a "$libdir"/libvexlor_texture.a "$libdir"/libvexlor_platform.a \
          "$libdir"/cmake/Vexlor/VexlorConfig.cmake "$libdir"/pkgconfig/vexlor.pc \
          bin/vexlor bin/vexlor-demo share/vexlor/tekstura.bmp share/man/man1/vexlor.1.gz \
-         share/applications/vexlor.desktop share/doc/vexlor/copyright; do
+         share/applications/vexlor.desktop share/doc/vexlor/copyright \
+         share/metainfo/invalid.vexlor.vexlor.metainfo.xml share/icons/hicolor/scalable/apps/vexlor.svg \
+         share/doc/libvexlor-dev/html/index.html share/doc/libvexlor-dev/examples/octahedron/CMakeLists.txt; do
     [[ -e $prefix/$f ]] || fail "missing after install: $f"
 done
+for size in 16 24 32 48 64 128 256; do
+    icon=share/icons/hicolor/${size}x$size/apps/vexlor.png
+    [[ $(identify -format '%wx%h' "$prefix/$icon" 2>/dev/null) == "${size}x$size" ]] ||
+        fail "the icon $icon is not a ${size} by $size PNG"
+done
+# What software centres and menus read: clean for their validators.
+appstreamcli validate --no-net "$prefix/share/metainfo/invalid.vexlor.vexlor.metainfo.xml" >"$tmp/appstream.log" 2>&1 ||
+    { cat "$tmp/appstream.log" >&2; fail "appstreamcli validate"; }
+if grep -E '^(E|W):' "$tmp/appstream.log"; then fail "appstreamcli validate warns"; fi
+desktop-file-validate "$prefix/share/applications/vexlor.desktop" >"$tmp/desktop.log" 2>&1 ||
+    { cat "$tmp/desktop.log" >&2; fail "desktop-file-validate"; }
+[[ ! -s $tmp/desktop.log ]] || { cat "$tmp/desktop.log" >&2; fail "desktop-file-validate has hints"; }
+grep -q 'TVexlor' "$prefix/share/doc/libvexlor-dev/html/index.html" ||
+    fail "the installed reference's index.html does not name TVexlor"
 # Switches and helpers for the tests stay in the tree.
 found=$(cd "$prefix" && find . -iname '*test*')
 [[ -z $found ]] || fail "installed files named after tests: $found"
@@ -192,6 +208,20 @@ for page in "$source"/docs/*.md; do
         set -e
         [[ $code == 1 && $err == *"cannot open a display"* ]] ||
             fail "the program of docs/$name.md ($program) without a display: code $code, '$err'"
+        # A program that saves a frame is run as its page says a CI job runs
+        # it: on the offscreen driver, leaving the PNG.
+        if grep -q 'SaveFrame' "$dir/blocks/${program#block_}.cpp"; then
+            rm -f "$dir/frame.png"
+            set +e
+            err=$(cd "$dir" && env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen \
+                timeout 20 "$dir/cpp/build/$program" frame.png 2>&1 >/dev/null)
+            code=$?
+            set -e
+            [[ $code == 0 && -s $dir/frame.png && -z $err ]] ||
+                fail "the program of docs/$name.md ($program) on the offscreen driver: code $code, '$err'"
+            [[ $(head -c 8 "$dir/frame.png" | od -An -c | tr -d ' ') == '211PNG\r\n032\n' ]] ||
+                fail "the program of docs/$name.md ($program) wrote no PNG"
+        fi
     done
     for block in "$dir"/blocks/*.cmake; do
         [[ -e $block ]] || continue
@@ -204,6 +234,15 @@ for page in "$source"/docs/*.md; do
             { cat "$project.log" >&2; fail "a CMake block of docs/$name.md did not build"; }
     done
 done
+
+# The example as the development package installs it, built where it lies
+# (a copy: the prefix stays as installed), against the installed package.
+cp -r "$prefix/share/doc/libvexlor-dev/examples/octahedron" "$tmp/installed-example"
+cmake -S "$tmp/installed-example" -B "$tmp/installed-example/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    >"$tmp/installed-example.log" 2>&1 &&
+    cmake --build "$tmp/installed-example/build" >>"$tmp/installed-example.log" 2>&1 ||
+    { cat "$tmp/installed-example.log" >&2; fail "the installed example did not build"; }
+[[ -x $tmp/installed-example/build/octahedron ]] || fail "no octahedron from the installed example"
 
 # The example in the tree, from its own CMakeLists.txt.
 cmake -S "$source/examples/octahedron" -B "$tmp/octahedron" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/octahedron.log" 2>&1 &&

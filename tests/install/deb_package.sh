@@ -71,8 +71,13 @@ round() {
     fi
     dpkg -L "${wanted[@]}" | sort -u > "$dir/files"
 
-    # A viewer of one's own against the installed development package alone.
-    cmake -S "$source/examples/octahedron" -B "$dir/example" -G Ninja >"$dir/example.log" 2>&1 &&
+    # A viewer of one's own against the installed development package alone:
+    # the example it ships, and its reference.
+    local example=/usr/share/doc/libvexlor-dev/examples/octahedron
+    [[ -f /usr/share/doc/libvexlor-dev/html/index.html ]] || fail "$name: libvexlor-dev has no reference"
+    [[ -f $example/CMakeLists.txt ]] || fail "$name: libvexlor-dev has no examples"
+    cp -r "$example" "$dir/example-source"
+    cmake -S "$dir/example-source" -B "$dir/example" -G Ninja >"$dir/example.log" 2>&1 &&
         cmake --build "$dir/example" >>"$dir/example.log" 2>&1 ||
         { cat "$dir/example.log" >&2; fail "$name: the example did not build against libvexlor-dev"; }
     pkg-config --exists vexlor || fail "$name: pkg-config does not find vexlor"

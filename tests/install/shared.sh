@@ -55,6 +55,37 @@ cmake -S "$tmp/app" -B "$tmp/app/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >
 missing=$(env -u LD_LIBRARY_PATH ldd "$tmp/app/build/app" | grep 'not found' || true)
 [[ -z $missing ]] || fail "the viewer does not find: $missing"
 
+# A viewer installed into a prefix of its own keeps the run path to the
+# framework's, with the README's line; one linked with the pkg-config line
+# starts with the README's LD_LIBRARY_PATH.
+keep_line=$(readme_block "$source/README.md" cmake '^set\(CMAKE_INSTALL_RPATH_USE_LINK_PATH ON\)')
+[[ -n $keep_line ]] || fail "no run-path line in the README"
+mkdir -p "$tmp/kept"
+cp "$tmp/app/main.cpp" "$tmp/kept/"
+awk -v line="$keep_line" '/^add_executable/ {print line} {print} END {print "install(TARGETS app)"}' \
+    "$tmp/app/CMakeLists.txt" > "$tmp/kept/CMakeLists.txt"
+cmake -S "$tmp/kept" -B "$tmp/kept/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >"$tmp/kept.log" 2>&1 &&
+    cmake --build "$tmp/kept/build" >>"$tmp/kept.log" 2>&1 &&
+    cmake --install "$tmp/kept/build" --prefix "$tmp/viewer-prefix" >>"$tmp/kept.log" 2>&1 ||
+    { cat "$tmp/kept.log" >&2; fail "the viewer with the README's run-path line did not build and install"; }
+missing=$(env -u LD_LIBRARY_PATH ldd "$tmp/viewer-prefix/bin/app" | grep 'not found' || true)
+[[ -z $missing ]] || fail "the installed viewer with the README's run-path line does not find: $missing"
+pc_line=$(grep -m 1 '^    g++ .*pkg-config' "$source/README.md" | sed 's/^    //')
+run_line=$(readme_block "$source/README.md" sh '^LD_LIBRARY_PATH=')
+[[ -n $pc_line && -n $run_line ]] || fail "no pkg-config or LD_LIBRARY_PATH line in the README"
+mkdir -p "$tmp/pc"
+cp "$tmp/app/main.cpp" "$tmp/pc/viewer.cpp"
+(cd "$tmp/pc" && PKG_CONFIG_PATH="$libdir/pkgconfig" bash -euo pipefail -c "$pc_line -o viewer") >"$tmp/pc.log" 2>&1 ||
+    { cat "$tmp/pc.log" >&2; fail "the pkg-config line against the shared install"; }
+env -u LD_LIBRARY_PATH ldd "$tmp/pc/viewer" | grep -q 'libvexlor_framework.so.1 => not found' ||
+    fail "the pkg-config viewer finds the libraries without LD_LIBRARY_PATH: the README's line proves nothing"
+set +e
+out=$(cd "$tmp/pc" && env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/home" timeout 10 bash -c "$run_line" 2>&1)
+code=$?
+set -e
+[[ $code == 1 && $out == *"cannot open a display"* ]] ||
+    fail "the README's LD_LIBRARY_PATH line: code $code, '$out'"
+
 # The packages cpack made in the build tree.
 cd "$tree/build-shared"
 runtime=(libvexlor-framework1_*.deb)

@@ -579,6 +579,13 @@ TEST(BoxWithoutDisplay, ReturnsAtOnceWithItsTextOnStandardErrorUnlessTheDisplayW
              EXPECT_FALSE(Application->Initialize());
          },
          theText},
+        {"a display nobody sees (SDL's offscreen and dummy drivers)",
+         [](NullApplication& a) {
+             a.backend->unseen = true;
+             EXPECT_TRUE(Application->Initialize());
+             EXPECT_FALSE(Application->ScreenSeen());
+         },
+         theText},
         {"the display went away",
          [](NullApplication& a) {
              EXPECT_TRUE(Application->Initialize());
@@ -599,6 +606,43 @@ TEST(BoxWithoutDisplay, ReturnsAtOnceWithItsTextOnStandardErrorUnlessTheDisplayW
     // No application at all: a tool that only loads pictures.
     EXPECT_EQ(WrittenToStandardError([] { EXPECT_EQ(MessageBoxA(nullptr, "tekst", "tytuł", MB_ICONSTOP), IDOK); }),
               "tytuł: tekst\n");
+}
+
+// A program that goes on after Initialize's false (or never called it, and
+// its forms found no display) has nothing to wait for: Run returns at once
+// with a non-zero code, having waited on no clock.
+TEST(RunWithoutDisplay, ReturnsAtOnceWithCodeOne) {
+    for (const bool initializeFirst : {true, false}) {
+        SCOPED_TRACE(initializeFirst ? "after Initialize's false" : "without Initialize");
+        NullApplication app;
+        app.backend->startFailure = {TPlatformFailure::NoDisplay, ""};
+        if (initializeFirst) {
+            EXPECT_FALSE(Application->Initialize());
+        }
+        TForm* form = nullptr;
+        Application->CreateForm(form);
+        TTimer timer(nullptr);  // a timer would keep a loop waiting
+        timer.SetInterval(10);
+        timer.SetEnabled(true);
+        const double before = app.backend->now;
+        Application->Run();
+        EXPECT_TRUE(Application->Terminated());
+        EXPECT_EQ(Application->ExitCode(), 1);
+        EXPECT_EQ(app.backend->now, before) << "no wait";
+        EXPECT_EQ(app.backend->pumps, 0);
+    }
+}
+
+TEST_F(LayerTest, ScreenSeenOnlyWithARunningWindowSystemThatShowsItsWindows) {
+    EXPECT_FALSE(Application->ScreenSeen()) << "not started";
+    ASSERT_TRUE(Application->Initialize());
+    EXPECT_TRUE(Application->ScreenSeen());
+    backend.unseen = true;
+    EXPECT_FALSE(Application->ScreenSeen());
+    backend.unseen = false;
+    backend.LoseDisplay();
+    Application->ProcessMessages();
+    EXPECT_FALSE(Application->ScreenSeen()) << "gone";
 }
 
 TEST_F(LayerTest, TheHookTakesEveryBoxEvenWithoutADisplay) {

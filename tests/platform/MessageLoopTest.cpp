@@ -1,5 +1,7 @@
-// Real SDL events and a real message box through the message loop (offscreen
-// video). The loop's own rules are tested on the null backend (LayerTest.cpp).
+// Real SDL events through the message loop (offscreen video); a real box in
+// the loop is BoxLoopTest.cpp's, on a real X server, since boxes on a driver
+// nobody sees go to standard error. The loop's own rules are tested on the
+// null backend (LayerTest.cpp).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -67,57 +69,6 @@ TEST_F(MessageLoopTest, ABurstOfRealMouseEventsReachesTheFormCollapsed) {
     EXPECT_EQ(form.received[1].LParam, MAKELPARAM(10 + 4999 % 100, 20)) << "the newest move";
     EXPECT_EQ(form.received[2].Msg, WM_LBUTTONUP);
     EXPECT_EQ(form.received[2].WParam, 0u);
-}
-
-}  // namespace
-
-namespace {
-
-// A real box, in the application's loop: the timers go on ticking behind it,
-// its owner is deaf to the mouse (a click, a move, the wheel), and a key typed
-// into the owner is the box's, as for a disabled window: Enter there closes
-// the box and reaches nothing else.
-TEST_F(MessageLoopTest, ABoxKeepsTheLoopGoingAndItsOwnerDeaf) {
-    TRecordingForm owner(nullptr);
-    owner.SetCaption("owner");
-    owner.Show();
-    Application->ProcessMessages();
-    owner.received.clear();
-    const Uint32 ownerWindow = SdlWindowIdTitled("owner");
-    ASSERT_NE(ownerWindow, 0u);
-
-    TTimer timer(nullptr);
-    int ticks = 0;
-    bool closedOnTheBoxItself = false;
-    timer.SetInterval(1);
-    timer.OnTimer = [&](TObject*) {
-        ++ticks;
-        std::vector<SDL_Event> events;
-        if (ticks == 2) {
-            SDL_Event wheel{};
-            wheel.type = SDL_MOUSEWHEEL;
-            wheel.wheel.windowID = ownerWindow;
-            wheel.wheel.y = 1;
-            wheel.wheel.preciseY = 1;
-            events = {ButtonEvent(SDL_MOUSEBUTTONDOWN, ownerWindow, SDL_BUTTON_LEFT, 10, 10),
-                      ButtonEvent(SDL_MOUSEBUTTONUP, ownerWindow, SDL_BUTTON_LEFT, 10, 10),
-                      MotionEvent(ownerWindow, 30, 30, 0), wheel};
-        } else if (ticks == 5) {
-            events = {KeyEvent(SDL_KEYDOWN, ownerWindow, SDL_SCANCODE_RETURN, 0)};
-        } else if (ticks == 500) {
-            // Only so that the test ends when the owner's Enter was lost.
-            closedOnTheBoxItself = true;
-            events = {KeyEvent(SDL_KEYDOWN, SdlWindowIdTitled("Tytuł"), SDL_SCANCODE_RETURN, 0)};
-        }
-        for (SDL_Event& e : events) SDL_PushEvent(&e);
-    };
-    MessageBoxA(owner.Handle(), "Tekst", "Tytuł", MB_ICONINFORMATION);
-
-    EXPECT_GE(ticks, 5);
-    EXPECT_FALSE(closedOnTheBoxItself) << "Enter typed into the owner did not close the box";
-    EXPECT_TRUE(owner.received.empty()) << owner.received.size() << " messages reached the owner, the first "
-                                        << std::hex << owner.received.front().Msg;
-    EXPECT_EQ(SdlWindowIdTitled("Tytuł"), 0u) << "the box's window is gone";
 }
 
 }  // namespace

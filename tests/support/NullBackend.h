@@ -45,6 +45,7 @@ public:
     bool refuseWindows = false;    // CreateWindow gives null
     bool refuseContexts = false;   // CreateContext gives null
     bool refuseCurrent = false;    // MakeCurrent fails
+    bool unseen = false;           // a window system nobody sees (ScreenSeen false)
     // The frame a window manager draws around each window it shows; zero:
     // none (and WaitForFrame reports none).
     TFrameExtents frame;
@@ -94,6 +95,7 @@ public:
     TPlatformError StartVideo(const std::string& program) override;
     void StopVideo() override;
     TPlatformError DisplayState() override;
+    bool ScreenSeen() override { return !unseen; }
     void ScreenSize(int& width, int& height) override;
     bool WorkArea(int& left, int& top, int& width, int& height) override;
     TBackendWindow* CreateWindow(const TWindowRequest& request) override;
