@@ -76,8 +76,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(VEXLOR_FRAMEWORK_ABOUT "Vexlor is a small framework for OpenGL 1.1 viewers on SDL2: a base window
 class owns the OpenGL context, the projection, the camera under the mouse,
 lighting, fog and an inertial rotation, and a viewer derives from it and
-draws its own scene. A texture loader reads BMP and JPEG pictures into RGBA
-buffers.")
+draws its own scene. A texture loader reads BMP, JPEG, PNG and WebP pictures
+into RGBA buffers, upright by their EXIF orientation.")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "framework for interactive OpenGL viewers (shared libraries)
 ${VEXLOR_FRAMEWORK_ABOUT}
 .
@@ -87,7 +87,7 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvexlor-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 # What the CMake package and vexlor.pc ask for when a viewer is built.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "libsdl2-dev, libsdl2-ttf-2.0-0, libfontconfig1, libx11-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev, libpng-dev")
+    "libsdl2-dev, libsdl2-ttf-2.0-0, libfontconfig1, libx11-dev, libgl-dev, libopengl-dev, libglu1-mesa-dev | libglu-dev, libjpeg62-turbo-dev | libjpeg-dev, libpng-dev, libwebp-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config")
 if(VEXLOR_SHARED)
   set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS runtime)

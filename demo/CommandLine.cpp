@@ -81,8 +81,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& Arguments) {
 
 std::string HelpText() {
     return "Usage: vexlor [--screenshot FILE] [PICTURE]\n"
-           "Shows a lit, spinning cube with PICTURE (BMP or JPEG) on its faces;\n"
-           "without PICTURE, tekstura.bmp in the working directory.\n"
+           "Shows a lit, spinning cube with PICTURE (BMP, JPEG, PNG or WebP) on its\n"
+           "faces, upright as its camera's EXIF orientation says; without PICTURE,\n"
+           "tekstura.bmp in the working directory. A picture that cannot be shown\n"
+           "gets a box, and one line on standard error saying why.\n"
            "\n"
            "Mouse: left drag turns the scene, right drag moves it, the wheel zooms.\n"
            "Keys: 0-7 lights, +/- ambient light, A antialiasing, B blending, M fog,\n"

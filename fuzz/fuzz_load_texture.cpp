@@ -38,8 +38,8 @@ const char* Folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    static const char* const kNames[] = {"t.bmp", "t.jpg", "t.jpeg", "t.jpe", "t.JPG", "t"};
-    const std::string path = std::string(Folder()) + "/" + kNames[data[0] % 6];
+    static const char* const kNames[] = {"t.bmp", "t.jpg", "t.jpeg", "t.jpe", "t.JPG", "t", "t.png", "t.webp"};
+    const std::string path = std::string(Folder()) + "/" + kNames[data[0] % 8];
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fwrite(data + 1, 1, size - 1, f);

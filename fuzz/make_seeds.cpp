@@ -1,12 +1,13 @@
 // make_seeds.cpp: writes the texture tests' kinds of fixtures as fuzzing seeds:
-// make_seeds DIR writes DIR/bmp, DIR/jpeg and DIR/load_texture.
+// make_seeds DIR writes DIR/bmp, DIR/jpeg, DIR/png, DIR/webp and
+// DIR/load_texture.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "TextureFixtures.h"
+#include "PhotoFixtures.h"
 
 namespace {
 
@@ -57,6 +58,50 @@ std::vector<Bytes> JpegSeeds() {
     };
 }
 
+// Every colour type and depth, interlaced or not, with and without an EXIF
+// orientation; one cut short and one claiming a huge size.
+std::vector<Bytes> PngSeeds() {
+    std::vector<Bytes> s;
+    fixtures::Rgb p = fixtures::Pattern(7, 5);
+    for (std::size_t i = 0; i < p.rgb.size(); ++i) p.alpha.push_back(static_cast<std::uint8_t>(i * 40));
+    fixtures::Rgb four = p;
+    for (std::size_t i = 0; i < four.rgb.size(); ++i) four.rgb[i] = static_cast<std::uint32_t>(i % 4) * 0x404040;
+    const struct {
+        int colour;
+        int depth;
+    } kinds[] = {{PNG_COLOR_TYPE_GRAY, 1}, {PNG_COLOR_TYPE_GRAY, 4}, {PNG_COLOR_TYPE_GRAY, 16}, {PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+                 {PNG_COLOR_TYPE_RGB, 8},  {PNG_COLOR_TYPE_RGB, 16}, {PNG_COLOR_TYPE_RGBA, 8},  {PNG_COLOR_TYPE_RGBA, 16}};
+    for (const auto& k : kinds) {
+        for (bool interlaced : {false, true}) s.push_back(fixtures::EncodePng(p, {.colour = k.colour, .depth = k.depth, .interlaced = interlaced}));
+    }
+    s.push_back(fixtures::EncodePng(four, {.colour = PNG_COLOR_TYPE_PALETTE, .depth = 2, .transparency = true}));
+    s.push_back(fixtures::EncodePng(p, {.exif = fixtures::ExifTiff(6), .withTextAndGamma = true}));
+    s.push_back(fixtures::EncodePng(p, {.interlaced = true, .exif = fixtures::ExifTiff(7, true)}));
+    Bytes cut = fixtures::EncodePng(fixtures::Pattern(40, 30), {.compression = 0});
+    cut.resize(cut.size() / 2);
+    s.push_back(cut);
+    s.push_back(fixtures::PngClaiming(s.front(), 30000, 30000));
+    return s;
+}
+
+std::vector<Bytes> WebpSeeds() {
+    fixtures::Rgb p = fixtures::Pattern(9, 7);
+    fixtures::Rgb withAlpha = p;
+    for (std::size_t i = 0; i < p.rgb.size(); ++i) withAlpha.alpha.push_back(static_cast<std::uint8_t>(i * 30));
+    const fixtures::Rgb small = fixtures::Photo(6, 4);
+    Bytes cut = fixtures::EncodeWebp(fixtures::Photo(64, 64));
+    cut.resize(cut.size() * 2 / 3);
+    return {
+        fixtures::EncodeWebp(p),
+        fixtures::EncodeWebp(p, {.lossless = true}),
+        fixtures::EncodeWebp(withAlpha, {.alpha = true}),
+        fixtures::EncodeWebp(withAlpha, {.lossless = true, .alpha = true}),
+        fixtures::EncodeAnimatedWebp(12, 10, {{small, 2, 4, {}}, {small, 0, 0, {.lossless = true}}}),
+        cut,
+        fixtures::WebpClaiming(30000, 30000),
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +110,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const char* sub : {"bmp", "jpeg", "load_texture"}) std::filesystem::create_directories(root / sub);
+    for (const char* sub : {"bmp", "jpeg", "png", "webp", "load_texture"}) std::filesystem::create_directories(root / sub);
     int n = 0;
     for (const Bytes& b : BmpSeeds()) {
         Write(root / "bmp" / ("seed" + std::to_string(n) + ".bmp"), b);
@@ -78,6 +123,24 @@ int main(int argc, char** argv) {
         Bytes named = {1};  // first byte 1 picks a .jpg name
         named.insert(named.end(), b.begin(), b.end());
         Write(root / "load_texture" / ("jpeg" + std::to_string(n++)), named);
+    }
+    for (const Bytes& b : PngSeeds()) {
+        Write(root / "png" / ("seed" + std::to_string(n) + ".png"), b);
+        Bytes named = {6};  // first byte 6 picks a .png name
+        named.insert(named.end(), b.begin(), b.end());
+        Write(root / "load_texture" / ("png" + std::to_string(n++)), named);
+    }
+    for (const Bytes& b : WebpSeeds()) {
+        Write(root / "webp" / ("seed" + std::to_string(n) + ".webp"), b);
+        Bytes named = {7};  // first byte 7 picks a .webp name
+        named.insert(named.end(), b.begin(), b.end());
+        Write(root / "load_texture" / ("webp" + std::to_string(n++)), named);
+    }
+    // JPEGs a camera turned: every orientation, and a broken EXIF block.
+    const fixtures::Rgb arrow = fixtures::ArrowPicture(12, 18);
+    for (int o = 1; o <= 9; ++o) {
+        const Bytes jpeg = fixtures::WithExif(fixtures::EncodeJpegOf(fixtures::StoredFor(arrow, o % 9)), fixtures::ExifTiff(o, o % 2 == 0));
+        Write(root / "jpeg" / ("exif" + std::to_string(o) + ".jpg"), jpeg);
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 build=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev
-       fonts-dejavu-core libgl-dev libglu1-mesa-dev libjpeg62-turbo-dev libpng-dev libgl1-mesa-dri libegl-mesa0)
+       fonts-dejavu-core libgl-dev libglu1-mesa-dev libjpeg62-turbo-dev libpng-dev libwebp-dev libgl1-mesa-dri libegl-mesa0)
 # On Wayland desktops that leave the frame to the program (GNOME's, weston),
 # libdecor draws it with the plugin; without one the window has none.
 run=(xvfb openbox xauth x11-utils imagemagick libdecor-0-plugin-1-cairo)

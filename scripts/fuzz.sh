@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (texture readers, event translation) with clang,
+# Builds the fuzz targets (the BMP, JPEG, PNG and WebP readers, LoadTexture,
+# event translation) with clang,
 # libFuzzer, ASan and UBSan in their own tree (build-fuzz) and runs each one
 # for SECONDS (default 20):
 #   scripts/fuzz.sh [SECONDS]
@@ -20,7 +21,7 @@ if [ -z "${VEXLOR_FUZZ_BUILD:-}" ]; then
     -DVEXLOR_SANITIZE=ON \
     -DVEXLOR_BUILD_TESTS=OFF -DVEXLOR_BUILD_BENCHMARKS=OFF >/dev/null
 fi
-cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_load_texture fuzz_sdl_events texture_fuzz_seeds
+cmake --build "$build" --target fuzz_bmp fuzz_jpeg fuzz_png fuzz_webp fuzz_load_texture fuzz_sdl_events texture_fuzz_seeds
 
 seeds=$build/seeds
 rm -rf "$seeds"
@@ -37,7 +38,7 @@ fi
 mkdir -p "$build/findings"
 status=0
 mkdir -p "$seeds/sdl_events"
-for target in bmp jpeg load_texture sdl_events; do
+for target in bmp jpeg png webp load_texture sdl_events; do
   mkdir -p "$build/corpus/$target"
   echo "== fuzz_$target for ${seconds}s"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \

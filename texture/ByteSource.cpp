@@ -28,7 +28,7 @@ FileSource::FileSource(const std::string& path) {
     struct stat info {};
     if (fstat(FFile, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(FFile);
-        throw BadImage(Refusal::NotRegularFile);
+        throw BadImage(S_ISDIR(info.st_mode) ? Refusal::IsFolder : Refusal::NotRegularFile);
     }
     FSize = static_cast<std::uint64_t>(info.st_size);
 }

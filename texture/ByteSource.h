@@ -1,5 +1,5 @@
-// ByteSource.h: the bytes of a picture file, in memory or on disk, as both
-// readers take them.
+// ByteSource.h: the bytes of a picture file, in memory or on disk, as every
+// reader takes them.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +39,9 @@ private:
 // A regular file, read through a window of kMaxRead bytes.
 class FileSource final : public ByteSource {
 public:
-    // Throws BadImage when the path does not name a readable regular file. Never
-    // blocks: a named pipe or a device is refused without being read.
+    // Throws BadImage when the path does not name a readable regular file (a
+    // folder is IsFolder, anything else NotRegularFile). Never blocks: a
+    // named pipe or a device is refused without being read.
     explicit FileSource(const std::string& path);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;

@@ -6,13 +6,20 @@
 // that holds them lives on the heap and is released by its destructor. For the
 // same reason no C++ exception may cross libjpeg's frames: the source manager
 // catches the byte source's and jumps instead.
+//
+// A camera's EXIF Orientation (the first APP1 segment that starts "Exif")
+// turns the picture upright: its rows then go through a strip of 16 rows to
+// where the upright picture has them, so the picture still costs one buffer.
 #include "JpegReader.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
+
+#include "Orientation.h"
 
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -45,6 +52,12 @@ struct Session {
     std::uint64_t workBudget = 0;
     std::uint64_t workCharged = 0;
     int scansCharged = 0;
+    // The first Exif APP1 segment's body, and what it says.
+    std::unique_ptr<std::uint8_t[]> app1;
+    bool exifSeen = false;
+    int orientation = kUpright;
+    // Rows on their way to the upright picture, when it is not as stored.
+    std::unique_ptr<unsigned int[]> strip;
     Picture picture;
 
     ~Session() { jpeg_destroy_decompress(&cinfo); }
@@ -162,6 +175,46 @@ void SkipInputData(j_decompress_ptr cinfo, long count) {
     }
 }
 
+// ---- EXIF ---------------------------------------------------------------------
+
+// One byte of the segment through the source manager, which always has more
+// (past the end of the file it makes up an end of image), or jumps.
+std::uint8_t NextByte(j_decompress_ptr cinfo) {
+    jpeg_source_mgr& src = *cinfo->src;
+    if (src.bytes_in_buffer == 0) src.fill_input_buffer(cinfo);
+    --src.bytes_in_buffer;
+    return *src.next_input_byte++;
+}
+
+// libjpeg's reader of APP1 segments: the first that starts "Exif" is kept
+// (a segment holds at most 65533 bytes) and its Orientation read; any other
+// is skipped, as libjpeg skips what it does not save. Without the memory for
+// it the segment is skipped too: nothing may throw here.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    static constexpr std::uint8_t kExif[] = {'E', 'x', 'i', 'f', 0};
+    Session& s = SessionOf(cinfo);
+    const unsigned high = NextByte(cinfo);
+    const long length = static_cast<long>(high << 8 | NextByte(cinfo)) - 2;
+    if (length <= 0) return TRUE;
+    long read = 0;
+    if (!s.exifSeen && length >= static_cast<long>(sizeof kExif)) {
+        std::uint8_t start[sizeof kExif];
+        for (; read < static_cast<long>(sizeof kExif); ++read) start[read] = NextByte(cinfo);
+        if (std::equal(std::begin(kExif), std::end(kExif), start)) {
+            s.exifSeen = true;
+            s.app1.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(length)]);
+            if (s.app1) {
+                std::copy(std::begin(start), std::end(start), s.app1.get());
+                for (; read < length; ++read) s.app1[static_cast<std::size_t>(read)] = NextByte(cinfo);
+                s.orientation = JpegApp1Orientation(std::span<const std::uint8_t>(s.app1.get(), static_cast<std::size_t>(read)));
+                s.app1.reset();
+            }
+        }
+    }
+    if (length > read) cinfo->src->skip_input_data(cinfo, length - read);
+    return TRUE;
+}
+
 void UseSource(Session& s) {
     s.source.init_source = InitSource;
     s.source.fill_input_buffer = FillInputBuffer;
@@ -212,6 +265,7 @@ void Decode(Session& s) {
     s.progress.progress_monitor = WatchProgress;
     cinfo->progress = &s.progress;
     UseSource(s);
+    jpeg_set_marker_processor(cinfo, JPEG_APP0 + 1, ReadApp1);
 
     jpeg_read_header(cinfo, TRUE);
     const std::uint64_t pixels = std::uint64_t{cinfo->image_width} * cinfo->image_height;
@@ -226,7 +280,12 @@ void Decode(Session& s) {
     // libjpeg's whole-image buffers are laid out here, within the allowance,
     // before the pixel buffer exists: a file that would need more is refused
     // having cost little. (0 would be no limit at all to libjpeg.)
-    const std::uint64_t allowance = JpegMemoryAllowance(pixels, s.bytes->Size());
+    // A picture to be turned upright also holds its strip of rows.
+    constexpr int kMaxRowsPerCall = 16;
+    const bool turned = s.orientation != kUpright;
+    const std::uint64_t strip = turned ? std::uint64_t{kMaxRowsPerCall} * cinfo->image_width * 4 : 0;
+    std::uint64_t allowance = JpegMemoryAllowance(pixels, s.bytes->Size());
+    allowance = allowance > strip ? allowance - strip : 0;
     if (allowance == 0) Stop(cinfo, Refusal::JpegMemoryLimit);
     cinfo->mem->max_memory_to_use = static_cast<long>(allowance);
     // The first scan and the pass into pixels, before anything is allocated.
@@ -238,19 +297,22 @@ void Decode(Session& s) {
     const JDIMENSION width = cinfo->output_width;
     const JDIMENSION height = cinfo->output_height;
     s.picture.pixels = AllocatePixels(std::uint64_t{width} * height);
-    auto* base = reinterpret_cast<JSAMPLE*>(s.picture.pixels.get());
-    constexpr int kMaxRowsPerCall = 16;
+    if (turned) s.strip = std::unique_ptr<unsigned int[]>(new unsigned int[std::size_t{kMaxRowsPerCall} * width]);
+    const UprightWriter upright(s.picture.pixels.get(), static_cast<int>(width), static_cast<int>(height), s.orientation);
+    auto* base = reinterpret_cast<JSAMPLE*>(turned ? s.strip.get() : s.picture.pixels.get());
     JSAMPROW rows[kMaxRowsPerCall];
     while (cinfo->output_scanline < height) {
         const JDIMENSION first = cinfo->output_scanline;
         const JDIMENSION count = std::min<JDIMENSION>(kMaxRowsPerCall, height - first);
-        for (JDIMENSION i = 0; i < count; ++i) rows[i] = base + std::size_t{first + i} * width * 4;
+        const JDIMENSION top = turned ? 0 : first;
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = base + std::size_t{top + i} * width * 4;
         const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, count);
         if (ink) InkToRgba(rows[0], std::size_t{got} * width);
+        if (turned) upright.Rows(s.strip.get(), static_cast<int>(first), static_cast<int>(got));
     }
     jpeg_finish_decompress(cinfo);
-    s.picture.width = static_cast<int>(width);
-    s.picture.height = static_cast<int>(height);
+    s.picture.width = static_cast<int>(SwapsSides(s.orientation) ? height : width);
+    s.picture.height = static_cast<int>(SwapsSides(s.orientation) ? width : height);
 }
 
 Picture DecodeWith(ByteSource& bytes) {

@@ -4,6 +4,9 @@
 // Fatal decoder errors are refused; warnings are not: data that ends early
 // still gives a picture, completed the way libjpeg completes it. Grayscale
 // files come out with R = G = B; CMYK and YCCK files are turned into RGB.
+// The first APP1 segment that starts "Exif" gives the picture's Orientation,
+// and the picture comes out upright (Orientation.h); any other APP1 segment,
+// and an Exif one that cannot be read, is skipped.
 #pragma once
 
 #include <cstdint>

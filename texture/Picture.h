@@ -1,5 +1,5 @@
-// Picture.h: what the BMP and JPEG readers hand back to LoadTexture, and the
-// limits and pixel layout they share.
+// Picture.h: what the BMP, JPEG, PNG and WebP readers hand back to
+// LoadTexture, and the limits and pixel layout they share.
 #pragma once
 
 #include <sys/mman.h>
@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Forms.h"
 #include "Refusal.h"
@@ -18,7 +19,7 @@ namespace vexlor {
 
 namespace texture {
 
-// Neither reader accepts more than 16384 x 16384 pixels: the RGBA buffer alone
+// No reader accepts more than 16384 x 16384 pixels: the RGBA buffer alone
 // would then pass 1 GiB, and no texture of that size fits a GL 1.1 context.
 inline constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 28;
 
@@ -72,15 +73,30 @@ constexpr unsigned int PackRGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b) 
     }
 }
 
+// Where a file cut short leaves no pixels (a PNG or WebP read up to its end):
+// mid-grey, as libjpeg completes a JPEG cut short.
+inline constexpr unsigned int kMissingPixel = PackRGBA(128, 128, 128);
+
+// The reason's text, and after it in parentheses what the library said, if
+// it said anything: "damaged PNG (IDAT: CRC error)".
+inline std::string RefusalTextWith(Refusal reason, const std::string& detail) {
+    std::string text = RefusalText(reason);
+    if (!detail.empty()) text += " (" + detail + ")";
+    return text;
+}
+
 // Raised by the readers for every file they cannot or will not decode, with
-// the reason.
+// the reason and, where libpng or libwebp said more, its words.
 class BadImage : public Exception {
 public:
-    explicit BadImage(Refusal reason) : Exception(RefusalText(reason)), FReason(reason) {}
+    explicit BadImage(Refusal reason, std::string detail = {})
+        : Exception(RefusalTextWith(reason, detail)), FReason(reason), FDetail(std::move(detail)) {}
     Refusal Reason() const { return FReason; }
+    const std::string& Detail() const { return FDetail; }
 
 private:
     Refusal FReason;
+    std::string FDetail;
 };
 
 // Set on a thread that reads a picture ahead of its use: true once nobody

@@ -1,6 +1,8 @@
 // Refusal.h: why a reader refused a file. Each reason has an identity, which
-// code and tests compare, and a text beside it for a person reading a test
-// failure or a debugger; the user sees neither, only the loader's one message.
+// code and tests compare, and a text beside it in plain English: the reason
+// the loader's line on standard error gives after the path (with, for a PNG
+// or WebP that its library found damaged, the library's own words in
+// parentheses), and what LastTextureRefusal (Teksturowanie.h) hands a viewer.
 //
 // The list below makes both the enum and the table of texts, so the two cannot
 // drift apart.
@@ -15,6 +17,8 @@ namespace texture {
     /* The file itself */                                                                       \
     X(CannotOpen, "cannot open the file")                                                       \
     X(NotRegularFile, "not a regular file")                                                     \
+    X(IsFolder, "is a folder")                                                                  \
+    X(EmptyFile, "the file is empty")                                                           \
     X(CannotRead, "cannot read the file")                                                       \
     X(ReadPastEnd, "read past the end of the data")                                             \
     X(OutOfMemory, "out of memory")                                                             \
@@ -23,7 +27,7 @@ namespace texture {
     /* BMP */                                                                                   \
     X(BmpFileTooLarge, "BMP larger than any picture we accept needs")                           \
     X(BmpFileTooShort, "BMP shorter than its headers")                                          \
-    X(BmpNotBitmap, "no BMP signature")                                                         \
+    X(BmpNotBitmap, "not a picture this program reads (BMP, JPEG, PNG, WebP)")                                                         \
     X(BmpUnknownHeader, "unknown BMP header size")                                              \
     X(BmpTruncatedHeader, "BMP header cut short")                                               \
     X(BmpOs2Compression, "OS/2 Huffman, RLE24 or unknown OS/2 compression")                     \
@@ -44,7 +48,7 @@ namespace texture {
     X(BmpMemoryLimit, "the picture needs more memory than the file's size allows")               \
     /* JPEG */                                                                                  \
     X(JpegEmpty, "empty file")                                                                  \
-    X(JpegNotJpeg, "no JPEG start-of-image marker")                                             \
+    X(JpegNotJpeg, "not a picture this program reads (BMP, JPEG, PNG, WebP)")                                             \
     X(JpegNoPicture, "JPEG without a frame")                                                    \
     X(JpegNoPixels, "JPEG with a side of no pixels")                                            \
     X(JpegTooLarge, "more pixels than we accept")                                               \
@@ -55,7 +59,23 @@ namespace texture {
     X(JpegMemoryLimit, "the picture and libjpeg need more memory than the file's size allows")  \
     X(JpegOutOfMemory, "out of memory in libjpeg")                                              \
     X(JpegUnsupportedColours, "JPEG colour space we cannot convert")                            \
-    X(JpegCorrupt, "libjpeg met a fatal error in the data")
+    X(JpegCorrupt, "libjpeg met a fatal error in the data")                                     \
+    /* PNG */                                                                                   \
+    X(PngCutShort, "PNG cut short before its picture")                                          \
+    X(PngNoPixels, "PNG with a side of no pixels")                                              \
+    X(PngTooLarge, "more pixels than we accept")                                                \
+    X(PngSideTooLong, "PNG side longer than any texture takes")                                 \
+    X(PngFileTooLarge, "PNG larger than any picture we accept needs")                           \
+    X(PngMemoryLimit, "the picture needs more memory than the file's size allows")              \
+    X(PngCorrupt, "damaged PNG")                                                                \
+    /* WebP */                                                                                  \
+    X(WebpCutShort, "WebP cut short before its picture")                                        \
+    X(WebpTooLarge, "more pixels than we accept")                                               \
+    X(WebpSideTooLong, "WebP side longer than any texture takes")                               \
+    X(WebpFileTooLarge, "WebP larger than any picture we accept needs")                         \
+    X(WebpMemoryLimit, "the picture and libwebp need more memory than the file's size allows")  \
+    X(WebpUnsupported, "a WebP feature libwebp does not decode")                                \
+    X(WebpCorrupt, "damaged WebP")
 
 enum class Refusal {
 #define VEXLOR_REFUSAL_ENUM(name, text) name,

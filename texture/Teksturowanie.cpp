@@ -3,9 +3,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <atomic>
 #include <future>
 #include <memory>
 #include <new>
@@ -17,13 +18,15 @@
 #include "Forms.h"
 #include "JpegReader.h"
 #include "PictureFile.h"
+#include "PngReader.h"
+#include "WebpReader.h"
 
 namespace vexlor {
 
 namespace texture {
 namespace {
 
-enum class Format { Bmp, Jpeg };
+enum class Format { Bmp, Jpeg, Png, Webp };
 
 bool IsJpegExtension(const AnsiString& ext) { return ext == ".jpg" || ext == ".jpe" || ext == ".jpeg"; }
 
@@ -32,23 +35,38 @@ Format FormatByName(const std::string& path) { return IsJpegExtension(ExtractFil
 // The format the first bytes plainly announce, if any.
 std::optional<Format> FormatBySignature(ByteSource& source) {
     if (source.Size() < 3) return std::nullopt;
-    const auto head = source.Read(0, 3);
+    const auto head = source.Read(0, static_cast<std::size_t>(std::min<std::uint64_t>(source.Size(), 12)));
+    if (IsPngSignature(head)) return Format::Png;
+    if (IsWebpSignature(head)) return Format::Webp;
     if (head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return Format::Jpeg;
     if (head[0] == 'B' && head[1] == 'M') return Format::Bmp;
     return std::nullopt;
 }
 
-Picture Decode(Format format, ByteSource& source) { return format == Format::Jpeg ? DecodeJpeg(source) : DecodeBmp(source); }
+Picture Decode(Format format, ByteSource& source) {
+    switch (format) {
+    case Format::Jpeg: return DecodeJpeg(source);
+    case Format::Png: return DecodePng(source);
+    case Format::Webp: return DecodeWebp(source);
+    case Format::Bmp: break;
+    }
+    return DecodeBmp(source);
+}
 
 Picture ReadWithFallback(const std::string& path) {
     FileSource source(path);
+    if (source.Size() == 0) throw BadImage(Refusal::EmptyFile);
+    // PNG and WebP have no extension of their own here: their signatures
+    // are unmistakable, and no BMP or JPEG starts with either.
+    const std::optional<Format> announced = FormatBySignature(source);
+    if (announced == Format::Png || announced == Format::Webp) return Decode(*announced, source);
     const Format named = FormatByName(path);
-    std::optional<Format> announced;
+    // Without "BM" no file is a bitmap, however short or long it is.
+    if (!announced && named == Format::Bmp) throw BadImage(Refusal::BmpNotBitmap);
     try {
         return Decode(named, source);
     } catch (const BadImage& e) {
         if (e.Reason() == Refusal::Abandoned) throw;
-        announced = FormatBySignature(source);
         if (!announced || *announced == named) throw;
     }
     return Decode(*announced, source);
@@ -56,16 +74,22 @@ Picture ReadWithFallback(const std::string& path) {
 
 }  // namespace
 
-std::variant<Picture, Refusal> ReadPictureFile(const std::string& path) {
+std::variant<Picture, Refused> ReadPicture(const std::string& path) {
     try {
         return ReadWithFallback(path);
     } catch (const BadImage& e) {
-        return e.Reason();
+        return Refused{e.Reason(), e.Detail()};
     } catch (const std::bad_alloc&) {
-        return Refusal::OutOfMemory;
+        return Refused{Refusal::OutOfMemory, {}};
     } catch (...) {
-        return Refusal::Unexpected;
+        return Refused{Refusal::Unexpected, {}};
     }
+}
+
+std::variant<Picture, Refusal> ReadPictureFile(const std::string& path) {
+    auto result = ReadPicture(path);
+    if (auto* refused = std::get_if<Refused>(&result)) return refused->reason;
+    return std::move(std::get<Picture>(result));
 }
 
 }  // namespace texture
@@ -73,7 +97,7 @@ std::variant<Picture, Refusal> ReadPictureFile(const std::string& path) {
 namespace {
 
 // The reading PrefetchTexture started, for the LoadTexture that asks for it.
-using TReading = std::variant<texture::Picture, texture::Refusal>;
+using TReading = std::variant<texture::Picture, texture::Refused>;
 
 // A reading on a thread of its own. Dropped unasked for (a newer one replaces
 // it, or the program ends, with a display or without one), it is told so and
@@ -90,7 +114,7 @@ struct TPrefetch {
         result = promise.get_future();
         std::thread([name, dropped = dropped, promise = std::move(promise)]() mutable {
             texture::tReadingDropped = dropped.get();
-            promise.set_value(texture::ReadPictureFile(name));  // never throws: the thread always gives a result
+            promise.set_value(texture::ReadPicture(name));  // never throws: the thread always gives a result
         }).detach();
     }
     ~TPrefetch() {
@@ -112,15 +136,18 @@ TReading Read(const AnsiString& fileName) {
         prefetched.reset();
         return result;
     }
-    return texture::ReadPictureFile(fileName);
+    return texture::ReadPicture(fileName);
 }
+
+// Why the last LoadTexture of this thread gave null; empty after a picture.
+thread_local TTextureRefusal tLastRefusal;
 
 // The one line that says which file and why, for whoever runs the program from
 // a terminal or reads its log: the box only says that it failed. Titled as
 // ShowMessage titles its box, and written in one call, so it stays one line.
-void TellWhy(const AnsiString& fileName, texture::Refusal reason) {
+void TellWhy(const AnsiString& fileName, const AnsiString& reason) {
     const AnsiString title = Application ? Application->Title() : AnsiString(program_invocation_short_name);
-    std::fputs((title + ": " + fileName + ": " + texture::RefusalText(reason) + "\n").c_str(), stderr);
+    std::fputs((title + ": " + fileName + ": " + reason + "\n").c_str(), stderr);
 }
 
 }  // namespace
@@ -139,18 +166,22 @@ void PrefetchTexture(AnsiString FileName) {
 unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height) {
     auto result = Read(FileName);
     if (auto* picture = std::get_if<texture::Picture>(&result)) {
+        tLastRefusal = {};
         Width = picture->width;
         Height = picture->height;
         return picture->pixels.release();
     }
-    const texture::Refusal reason = std::get<texture::Refusal>(result);
+    const texture::Refused& refused = std::get<texture::Refused>(result);
+    tLastRefusal = {texture::RefusalName(refused.reason), refused.Text()};
     // The program is ending: nobody is there to tell, and nothing to keep.
-    if (reason == texture::Refusal::Abandoned) return nullptr;
-    TellWhy(FileName, reason);
+    if (refused.reason == texture::Refusal::Abandoned) return nullptr;
+    TellWhy(FileName, tLastRefusal.Reason);
     // Every cause, a missing file or a hostile one, out of memory included,
     // gets the same words: the user can only replace the file.
     ShowMessage("Brak pliku tekstury " + FileName);
     return nullptr;
 }
+
+TTextureRefusal LastTextureRefusal() { return tLastRefusal; }
 
 }  // namespace vexlor

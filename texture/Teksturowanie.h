@@ -6,15 +6,28 @@
 
 namespace vexlor {
 
-/// @brief Reads a BMP or JPEG file into a new buffer of Width x Height pixels,
-/// rows top first, each pixel the bytes R, G, B, 255 (GL_RGBA / GL_UNSIGNED_BYTE).
+/// @brief Reads a BMP, JPEG, PNG or WebP file into a new buffer of Width x
+/// Height pixels, rows top first, each pixel the bytes R, G, B, 255
+/// (GL_RGBA / GL_UNSIGNED_BYTE), the picture upright.
 ///
-/// The extension chooses the reader: ".jpg", ".jpe" and ".jpeg", exactly so
-/// written, select JPEG; anything else BMP. A file that reader refuses but whose
-/// first bytes are plainly the other format's is read by the other. The caller
-/// releases the buffer with delete[]. When the file cannot be read the loader
-/// says so in a message box and why on standard error, and returns null,
-/// leaving Width and Height untouched.
+/// PNG and WebP files are known by their first bytes, whatever their names.
+/// For the others the extension chooses the reader: ".jpg", ".jpe" and
+/// ".jpeg", exactly so written, select JPEG; anything else BMP. A file that
+/// reader refuses but whose first bytes are plainly the other format's is
+/// read by the other. The caller releases the buffer with delete[]. When the
+/// file cannot be read the loader says so in a message box and why on
+/// standard error, and returns null, leaving Width and Height untouched;
+/// LastTextureRefusal() then gives the reason.
+///
+/// Pictures come upright, as browsers and photo viewers show them: a JPEG's
+/// EXIF Orientation (its APP1 segment) and a PNG's (its eXIf chunk), 1 to 8,
+/// mirrored ones included, turn the picture before it is handed over, so
+/// Width and Height are the upright picture's (a portrait photo is taller
+/// than wide); a damaged or hostile EXIF block is ignored. Alpha is dropped
+/// in every format: each pixel is opaque, with the colour the file stores
+/// under it. PNG: every colour type and bit depth (16 scaled to 8), Adam7
+/// interlacing; gamma and colour chunks are not applied. WebP: lossy,
+/// lossless, with alpha; of an animation the first frame, on its canvas.
 ///
 /// Pixel (x, y) is element y × Width + x, row 0 the picture's top row; read as a
 /// little-endian 32-bit word a pixel is 0xFFBBGGRR. OpenGL takes the buffer's
@@ -32,22 +45,58 @@ namespace vexlor {
 /// could not be read.
 /// @errors Any file that cannot be read gives the one box
 /// "Brak pliku tekstury " ("no texture file") followed by the path, and null:
-/// a file missing, not a regular file, not a picture the readers accept or
-/// damaged; a picture with a side of no pixels or of more than 65500, or over
-/// 2^28 pixels; one needing more memory than its file's size allows (48 MiB and
-/// 128 bytes for each byte of the file, 1.5 GiB at most); a JPEG over 1.25 GiB,
-/// or whose scans would cost more decoding than its size allows. Before the
-/// box, one line on standard error names the path and the reason, as
-/// "title: path: reason" (the title as ShowMessage's, the reason in English,
-/// e.g. "vexlor: tekstura.bmp: cannot open the file"). Without a display the
-/// box's text goes to standard error too. A JPEG cut short is no error:
-/// libjpeg fills in the rest. Once an ending signal has come
-/// (EndingSignalReceived), the reading stops within a few milliseconds and
-/// LoadTexture returns null with neither box nor line: the program is ending.
+/// a file missing, a folder, empty, not a regular file, not a picture the
+/// readers accept or damaged; a picture with a side of no pixels or of more
+/// than 65500, or over 2^28 pixels; one needing more memory than its file's
+/// size allows (48 MiB and 128 bytes for each byte of the file, 1.5 GiB at
+/// most); a JPEG over 1.25 GiB, or whose scans would cost more decoding than
+/// its size allows. Before the box, one line on standard error names the path
+/// and the reason, as "title: path: reason" (the title as ShowMessage's, the
+/// reason in plain English, e.g. "vexlor: tekstura.bmp: cannot open the
+/// file", "vexlor: Pictures: is a folder", "vexlor: x.png: damaged PNG (IDAT:
+/// CRC error)"). Without a display the box's text goes to standard error too.
+/// A JPEG, PNG or WebP cut short inside its image data is no error: the
+/// picture is what was read, the rest filled in (by libjpeg, or mid-grey);
+/// one cut short before it is refused, and a BMP cut short is refused. Once
+/// an ending signal has come (EndingSignalReceived), the reading stops within
+/// a few milliseconds and LoadTexture returns null with neither box nor line:
+/// the program is ending.
 /// @threading GUI thread only, as it may show a modal box; the loop keeps
 /// serving timers and paints while the box is open. No GL call is made: it
 /// needs no rendering context.
 VEXLOR_API unsigned int* LoadTexture(AnsiString FileName, int& Width, int& Height);
+
+/// @brief Why a LoadTexture refused its file: the identity of the reason and
+/// its text.
+struct TTextureRefusal {
+    /// @brief The reason's identity, a name that stays as it is from release
+    /// to release, for code to compare: "CannotOpen", "IsFolder",
+    /// "EmptyFile", "NotRegularFile", "OutOfMemory", "Abandoned" (the
+    /// program is ending), "BmpNotBitmap" and "JpegNotJpeg" (not a picture
+    /// the readers know), and one for each reader's own reasons, named after
+    /// it ("Bmp...", "Jpeg...", "Png...", "Webp...", e.g. "PngCorrupt",
+    /// "WebpCutShort"). Empty when the last LoadTexture gave a picture, or
+    /// none was made.
+    AnsiString Name;
+    /// @brief The reason in plain English, as the line on standard error
+    /// gives it after the path, e.g. "is a folder", "not a picture this
+    /// program reads (BMP, JPEG, PNG, WebP)", "damaged PNG (IDAT: CRC
+    /// error)"; empty with Name.
+    AnsiString Reason;
+};
+
+/// @brief The reason the last LoadTexture of this thread returned null.
+///
+/// Every LoadTexture sets it: to the reason of its refusal, shown in its box
+/// and line, or to nothing (Name and Reason empty) when it gave a picture.
+/// A refusal after an ending signal, which shows nothing, sets it too
+/// ("Abandoned").
+///
+/// @return A copy of the reason.
+/// @errors None.
+/// @threading Each thread has its own: it answers for the LoadTexture calls
+/// made on the calling thread.
+VEXLOR_API TTextureRefusal LastTextureRefusal();
 
 /// @brief Starts reading a picture on a thread of its own, for a LoadTexture
 /// of the same name later.

@@ -1,10 +1,15 @@
 // TextureBench.cpp: LoadTexture on 4096 x 4096 pictures against the floors it
-// cannot beat: libjpeg decoding the same JPEG straight into RGBA, and filling
-// fresh memory of the buffer's size. Ends with the ratios of the medians and
-// the loader's peak memory growth relative to the RGBA buffer.
+// cannot beat: libjpeg decoding the same JPEG straight into RGBA, libpng
+// decoding the same PNG into RGBA with its classic calls, libwebp's
+// WebPDecodeRGBA of the same WebP, and filling fresh memory of the buffer's
+// size. Ends with the ratios of the medians and the loader's peak memory
+// growth relative to the RGBA buffer.
 //
-// Goals: JPEG within 1.10 x libjpeg, BMP within 2 x the fill, peak growth at
-// most 1.10 x the buffer for baseline JPEG and for BMP.
+// Goals: JPEG, PNG and WebP within 1.10 x their library's own decode, BMP
+// within 2 x the fill, peak growth at most 1.10 x the buffer for baseline
+// JPEG, PNG, lossy WebP and BMP. The PNG and WebP ratios are the medians of
+// alternated pairs (the loader, then the library; then the other way round),
+// so that neither side has the machine's quieter moments to itself.
 //
 // The scan costs are the measurements behind the JPEG reader's work weights
 // (JpegReader.h): nanoseconds a block in each kind of scan.
@@ -26,9 +31,10 @@
 
 #include <benchmark/benchmark.h>
 #include "Dialogs.h"
+#include "PhotoFixtures.h"
 #include "PlainJpeg.h"
+#include "PlainPhoto.h"
 #include "Teksturowanie.h"
-#include "TextureFixtures.h"
 
 using namespace vexlor;
 
@@ -43,6 +49,9 @@ struct Files {
     std::string jpeg;
     std::string progressiveJpeg;
     std::string bmp;
+    std::string png;
+    std::string webp;
+    std::string losslessWebp;
 };
 
 Files& Inputs() {
@@ -59,6 +68,22 @@ Files& Inputs() {
                         fixtures::PatternSample(x, y, 2);
         }
         f.bmp = f.dir.Write("picture.bmp", fixtures::BmpBuilder(kSide, kSide, 24).Pixels(values).Build());
+        // A photo's kind of picture, as a camera or a phone saves it. Made in
+        // a process of its own: its hundreds of megabytes, freed, would stay
+        // in this one's heap, where the peak memory's children would find
+        // them resident and reuse them.
+        f.png = (f.dir.Path() / "picture.png").string();
+        f.webp = (f.dir.Path() / "picture.webp").string();
+        f.losslessWebp = (f.dir.Path() / "lossless.webp").string();
+        if (const pid_t maker = fork(); maker == 0) {
+            const fixtures::Rgb photo = fixtures::Photo(kSide, kSide, 12);
+            f.dir.Write("picture.png", fixtures::EncodePng(photo));
+            f.dir.Write("picture.webp", fixtures::EncodeWebp(photo, {.quality = 80}));
+            f.dir.Write("lossless.webp", fixtures::EncodeWebp(photo, {.lossless = true}));
+            _exit(0);
+        } else {
+            waitpid(maker, nullptr, 0);
+        }
     }
     return f;
 }
@@ -98,6 +123,75 @@ void BM_LoadTextureBmp(benchmark::State& state) {
 }
 void BM_FillFreshMemory(benchmark::State& state) {
     for (auto _ : state) FillFreshMemory();
+}
+
+void PlainPng() {
+    int w = 0, h = 0;
+    auto pixels = PlainPngDecode(Inputs().png.c_str(), w, h);
+    benchmark::DoNotOptimize(pixels.get());
+}
+void PlainWebp() {
+    int w = 0, h = 0;
+    auto pixels = PlainWebpDecode(Inputs().webp.c_str(), w, h);
+    benchmark::DoNotOptimize(pixels.get());
+}
+
+// The files' sizes, for the report.
+void BM_FileSizes(benchmark::State& state) {
+    for (auto _ : state) {
+    }
+    for (const auto& [name, path] : {std::pair{"png_MB", &Inputs().png}, {"webp_MB", &Inputs().webp}, {"lossless_webp_MB", &Inputs().losslessWebp}})
+        state.counters[name] = static_cast<double>(std::filesystem::file_size(*path)) / 1e6;
+}
+
+void BM_LoadTexturePng(benchmark::State& state) {
+    for (auto _ : state) LoadOrFail(state, Inputs().png);
+}
+void BM_LibpngRgbaPng(benchmark::State& state) {
+    for (auto _ : state) PlainPng();
+}
+void BM_LoadTextureWebp(benchmark::State& state) {
+    for (auto _ : state) LoadOrFail(state, Inputs().webp);
+}
+void BM_WebPDecodeRgbaWebp(benchmark::State& state) {
+    for (auto _ : state) PlainWebp();
+}
+
+// ---- Alternated pairs ---------------------------------------------------------
+
+double Milliseconds(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Pairs of runs, the loader first in every other one; the medians of each
+// side, in milliseconds, as the counters "loader_ms" and "library_ms".
+void BM_Alternated(benchmark::State& state, const std::string* path, void (*library)()) {
+    auto load = [path] {
+        int w = 0, h = 0;
+        delete[] LoadTexture(*path, w, h);
+    };
+    std::vector<double> loader, plain;
+    load();  // the file in the page cache, the code warm
+    library();
+    for (auto _ : state) {
+        if (loader.size() % 2 == 0) {
+            loader.push_back(Milliseconds(load));
+            plain.push_back(Milliseconds(library));
+        } else {
+            plain.push_back(Milliseconds(library));
+            loader.push_back(Milliseconds(load));
+        }
+    }
+    state.counters["loader_ms"] = Median(loader);
+    state.counters["library_ms"] = Median(plain);
+    state.counters["ratio"] = Median(loader) / Median(plain);
 }
 
 // ---- Peak memory ------------------------------------------------------------
@@ -244,6 +338,8 @@ public:
             const bool figure = r.run_type != Run::RT_Aggregate || r.aggregate_name == "median";
             if (figure && r.run_name.function_name.rfind("BM_PeakMemory", 0) == 0 && r.counters.count("x_buffer"))
                 FPeaks[r.run_name.function_name] = r.counters.at("x_buffer").value;
+            if (r.run_name.function_name.rfind("BM_Alternated", 0) == 0 && r.counters.count("ratio"))
+                FPairs[r.run_name.function_name] = r.counters.at("ratio").value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -252,6 +348,10 @@ public:
         ConsoleReporter::Finalize();
         Ratio("JPEG: LoadTexture / libjpeg RGBA", "BM_LoadTextureJpeg", "BM_LibjpegRgbaJpeg", 1.10);
         Ratio("BMP:  LoadTexture / fresh fill  ", "BM_LoadTextureBmp", "BM_FillFreshMemory", 2.0);
+        Ratio("PNG:  LoadTexture / libpng RGBA ", "BM_LoadTexturePng", "BM_LibpngRgbaPng", 1.10);
+        Ratio("WebP: LoadTexture / WebPDecodeRGBA", "BM_LoadTextureWebp", "BM_WebPDecodeRgbaWebp", 1.10);
+        for (const auto& [name, ratio] : FPairs)
+            std::printf("%-40s %6.3f (goal <= 1.10) %s\n", name.c_str(), ratio, ratio <= 1.10 ? "met" : "MISSED");
         for (const auto& [name, ratio] : FPeaks) std::printf("%-40s %6.3f x buffer\n", name.c_str(), ratio);
     }
 
@@ -264,6 +364,7 @@ private:
 
     std::map<std::string, double> FMedians;
     std::map<std::string, double> FPeaks;
+    std::map<std::string, double> FPairs;
 };
 
 }  // namespace
@@ -276,11 +377,24 @@ int main(int argc, char** argv) {
     for (auto* b : {benchmark::RegisterBenchmark("BM_LoadTextureJpeg", BM_LoadTextureJpeg),
                     benchmark::RegisterBenchmark("BM_LibjpegRgbaJpeg", BM_LibjpegRgbaJpeg),
                     benchmark::RegisterBenchmark("BM_LoadTextureBmp", BM_LoadTextureBmp),
-                    benchmark::RegisterBenchmark("BM_FillFreshMemory", BM_FillFreshMemory)}) {
+                    benchmark::RegisterBenchmark("BM_FillFreshMemory", BM_FillFreshMemory),
+                    benchmark::RegisterBenchmark("BM_LoadTexturePng", BM_LoadTexturePng),
+                    benchmark::RegisterBenchmark("BM_LibpngRgbaPng", BM_LibpngRgbaPng),
+                    benchmark::RegisterBenchmark("BM_LoadTextureWebp", BM_LoadTextureWebp),
+                    benchmark::RegisterBenchmark("BM_WebPDecodeRgbaWebp", BM_WebPDecodeRgbaWebp)}) {
         b->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
     }
     benchmark::RegisterBenchmark("BM_PeakMemoryBaselineJpeg", BM_PeakMemory, &Inputs().jpeg)->Iterations(1);
     benchmark::RegisterBenchmark("BM_PeakMemoryBmp", BM_PeakMemory, &Inputs().bmp)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_FileSizes", BM_FileSizes)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_PeakMemoryPng", BM_PeakMemory, &Inputs().png)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_PeakMemoryLossyWebp", BM_PeakMemory, &Inputs().webp)->Iterations(1);
+    benchmark::RegisterBenchmark("BM_PeakMemoryLosslessWebp", BM_PeakMemory, &Inputs().losslessWebp)->Iterations(1);
+    // 15 pairs each.
+    benchmark::RegisterBenchmark("BM_AlternatedPng: LoadTexture / libpng RGBA", BM_Alternated, &Inputs().png, PlainPng)
+        ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("BM_AlternatedWebp: LoadTexture / WebPDecodeRGBA", BM_Alternated, &Inputs().webp, PlainWebp)
+        ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark("BM_PeakMemoryProgressiveJpeg", BM_PeakMemory, &Inputs().progressiveJpeg)->Iterations(1);
     for (const bool arithmetic : {false, true}) {
         benchmark::RegisterBenchmark(arithmetic ? "BM_ScanCostArithmetic" : "BM_ScanCostHuffman", BM_ScanCost, arithmetic)

@@ -114,6 +114,10 @@ done < <(grep '^\$ ' "$examples")
 mkdir -p "$workdir/pictures" "$workdir/elsewhere"
 convert -size 64x64 xc:'rgb(0,255,0)' "BMP3:$workdir/pictures/green.bmp"
 convert -size 96x64 xc:'rgb(255,0,255)' -quality 95 "$workdir/pictures/magenta.jpg"
+# PNG and WebP, as people have them; a WebP named .jpg is still a WebP.
+convert -size 80x60 xc:'rgb(0,255,255)' "PNG24:$workdir/pictures/cyan.png"
+convert -size 80x60 xc:'rgb(255,255,0)' -quality 90 "$workdir/pictures/yellow.webp"
+cp "$workdir/pictures/yellow.webp" "$workdir/pictures/yellow-webp.jpg"
 
 # shows_colour WHAT CONDITION ARGS...: the demo started with ARGS shows no
 # box, and the middle of the cube has the picture's colour (an arithmetic test
@@ -142,6 +146,10 @@ shows_colour() {
 shows_colour "green BMP, relative path" 'g > 80 && g > 2 * r && g > 2 * b' ../pictures/green.bmp
 shows_colour "magenta JPEG, absolute path" 'r > 80 && b > 80 && r > 2 * g && b > 2 * g' \
     "$workdir/pictures/magenta.jpg"
+shows_colour "cyan PNG, relative path" 'g > 80 && b > 80 && g > 2 * r && b > 2 * r' ../pictures/cyan.png
+shows_colour "yellow WebP, absolute path" 'r > 80 && g > 80 && r > 2 * b && g > 2 * b' \
+    "$workdir/pictures/yellow.webp"
+shows_colour "yellow WebP named .jpg" 'r > 80 && g > 80 && r > 2 * b && g > 2 * b' ../pictures/yellow-webp.jpg
 
 # The installed launcher, laid out as an install lays it out: with a picture
 # it stays in the caller's folder, so the relative path still holds; without
@@ -198,5 +206,49 @@ for picture in none.bmp wide.bmp empty.bmp sparse.jpg; do
     stop_demo
 done
 rm -f "$workdir/pictures/sparse.jpg"
+
+# Each refusal has its own reason, in plain English, on its own line beside
+# the box: a folder, an empty file, a format the loader does not read, a
+# damaged PNG (its header's checksum broken) and a WebP bomb that declares
+# 30000 x 30000 pixels in a few dozen bytes.
+mkdir -p "$workdir/pictures/Pictures"
+: >"$workdir/pictures/empty.jpg"
+printf '\0\0\0\030ftypheic\0\0\0\0mif1heic' >"$workdir/pictures/photo.heic"
+python3 - "$workdir/pictures" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+with open(f'{folder}/cyan.png', 'rb') as f:
+    png = bytearray(f.read())
+png[29] ^= 0x55
+with open(f'{folder}/x.png', 'wb') as f:
+    f.write(png)
+vp8x = b'VP8X' + struct.pack('<I', 10) + bytes([2, 0, 0, 0]) + (29999).to_bytes(3, 'little') * 2
+anim = b'ANIM' + struct.pack('<I', 6) + bytes(6)
+body = b'WEBP' + vp8x + anim
+with open(f'{folder}/bomb.webp', 'wb') as f:
+    f.write(b'RIFF' + struct.pack('<I', len(body)) + body)
+PY
+for case in "Pictures|is a folder" "empty.jpg|the file is empty" \
+    "photo.heic|not a picture this program reads (BMP, JPEG, PNG, WebP)" \
+    "x.png|damaged PNG (IHDR: CRC error)" "bomb.webp|more pixels than we accept"; do
+    picture=${case%%|*}
+    reason=${case#*|}
+    start_demo "$workdir/elsewhere" "../pictures/$picture"
+    if box=$(wait_window '^vexlor$'); then
+        pass "$picture: a box titled vexlor appears"
+        check "$picture: standard error says why: $reason ($(head -c 200 "$workdir/demo.log" | tr '\n' '|'))" \
+            test "$(cat "$workdir/demo.log")" = "vexlor: ../pictures/$picture: $reason"
+        type_keys Return
+        check "$picture: after the box the window appears" eval "wait_window '^Vexlor, OpenGL ' >/dev/null"
+        if wid=$(find_window '^Vexlor, OpenGL '); then
+            key "$wid" Escape
+            wait_demo_exit
+            check "$picture: Esc ends the program with exit code 0 (got $exit_code)" test "$exit_code" -eq 0
+        fi
+    else
+        fail "$picture: a box titled vexlor appears ($(head -c 200 "$workdir/demo.log" | tr '\n' '|'))"
+    fi
+    stop_demo
+done
 
 finish

@@ -71,8 +71,10 @@ LC_ALL=C awk 'BEGIN {srand(7); for (i = 0; i < 100; i++) printf "%c", 1 + int(ra
     >"$workdir/noise/tekstura.bmp"
 without_picture "tekstura.bmp of 100 random bytes" "$workdir/noise"
 
-convert -size 64x64 xc:orange "png:$workdir/jpeg/tekstura.bmp"
-without_picture "a PNG picture named tekstura.bmp" "$workdir/jpeg"
+# A picture in a format the loader does not read (PNG and WebP it reads by
+# their signatures, whatever the name).
+convert -size 64x64 xc:orange "gif:$workdir/jpeg/tekstura.bmp"
+without_picture "a GIF picture named tekstura.bmp" "$workdir/jpeg"
 
 # A fontconfig configuration that knows no font directory: the box draws in
 # the layer's own font.

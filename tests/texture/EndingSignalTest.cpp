@@ -13,6 +13,9 @@
 #include "BmpReader.h"
 #include "JpegReader.h"
 #include "NullBackend.h"
+#include "PhotoFixtures.h"
+#include "PngReader.h"
+#include "WebpReader.h"
 #include "Teksturowanie.h"
 #include "TestSupport.h"
 #include "TextureFixtures.h"
@@ -91,6 +94,29 @@ TEST(EndingSignal, EachReaderGivesUpAtItsNextRowRunOrScan) {
         EXPECT_EQ(support::RefusalOf([&] { c.jpeg ? texture::DecodeJpeg(source) : texture::DecodeBmp(source); }), "Abandoned");
         EXPECT_EQ(source.Reads(), c.signalAtRead);
         EXPECT_TRUE(EndingSignalReceived());
+    }
+}
+
+// The PNG and WebP readers too: the signal that comes with the header's read
+// stops them before they read on.
+TEST(EndingSignal, ThePngAndWebpReadersGiveUpBeforeTheirNextRead) {
+    const fixtures::Rgb photo = fixtures::Photo(256, 256);
+    const struct {
+        std::string name;
+        bool png;
+        Bytes file;
+    } cases[] = {
+        {"PNG", true, fixtures::EncodePng(photo)},
+        {"interlaced PNG", true, fixtures::EncodePng(photo, {.interlaced = true})},
+        {"lossy WebP", false, fixtures::EncodeWebp(photo)},
+        {"lossless WebP", false, fixtures::EncodeWebp(photo, {.lossless = true})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EndingSignalHandlers handlers;
+        SignallingSource source(c.file, 1);
+        EXPECT_EQ(support::RefusalOf([&] { c.png ? texture::DecodePng(source) : texture::DecodeWebp(source); }), "Abandoned");
+        EXPECT_EQ(source.Reads(), 1);
     }
 }
 

@@ -115,8 +115,10 @@ TEST_F(LoadTextureTest, NameChoosesTheReaderAndTheSignatureRescuesMisnamedFiles)
         {"dir.jpg/picture", jpeg, {}},
         {"trailing.jpg.", jpeg, {}},
         {"photo.bmp.jpg", bmp, {}},
-        {"a.png", png, texture::Refusal::BmpNotBitmap},
-        {"png.jpg", png, texture::Refusal::JpegNotJpeg},
+        // PNG files are known by their signature whatever their names: this
+        // header of no pixels is the PNG reader's to refuse.
+        {"a.png", png, texture::Refusal::PngNoPixels},
+        {"png.jpg", png, texture::Refusal::PngNoPixels},
         {"broken.jpg", brokenJpeg, texture::Refusal::JpegCorrupt},
         {"broken.bmp", brokenBmp, texture::Refusal::BmpUnknownHeader},
         {"broken-bmp.jpg", brokenBmp, texture::Refusal::BmpUnknownHeader},
@@ -212,9 +214,10 @@ TEST_F(LoadTextureTest, UnreadableFilesGiveTheMessageOnce) {
         {"missing JPEG", (dir.Path() / "absent.jpg").string(), Refusal::CannotOpen},
         {"missing folder", (dir.Path() / "no" / "such" / "tekstura.bmp").string(), Refusal::CannotOpen},
         {"empty path", "", Refusal::CannotOpen},
-        {"a folder", (dir.Path() / "folder.bmp").string(), Refusal::NotRegularFile},
-        {"empty BMP", dir.Write("empty.bmp", {}), Refusal::BmpFileTooShort},
-        {"empty JPEG", dir.Write("empty.jpeg", {}), Refusal::JpegEmpty},
+        {"a folder", (dir.Path() / "folder.bmp").string(), Refusal::IsFolder},
+        // An empty file is no format's: refused before any reader.
+        {"empty BMP", dir.Write("empty.bmp", {}), Refusal::EmptyFile},
+        {"empty JPEG", dir.Write("empty.jpeg", {}), Refusal::EmptyFile},
         {"garbage BMP", dir.Write("garbage.bmp", Bytes(300, 0x5A)), Refusal::BmpNotBitmap},
         {"garbage JPEG", dir.Write("garbage.jpe", Bytes(300, 0x5A)), Refusal::JpegNotJpeg},
         {"truncated BMP", dir.Write("truncated.bmp", truncatedBmp), Refusal::BmpPixelDataMissing},
