@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the BMP, JPEG, PNG and WebP readers, LoadTexture,
-# event translation) with clang,
-# libFuzzer, ASan and UBSan in their own tree (build-fuzz) and runs each one
-# for SECONDS (default 20):
+# event translation) with clang, libFuzzer, ASan and UBSan in their own tree
+# (build-fuzz) and runs them side by side, each for SECONDS (default 20):
 #   scripts/fuzz.sh [SECONDS]
 # With VEXLOR_FUZZ_BUILD set to a tree already configured with clang and
 # VEXLOR_SANITIZE (the test command's), the targets are built there instead.
@@ -38,11 +37,19 @@ fi
 mkdir -p "$build/findings"
 status=0
 mkdir -p "$seeds/sdl_events"
-for target in bmp jpeg png webp load_texture sdl_events; do
+# The targets run side by side, each with its own log, shown once all are done.
+pids=()
+targets=(bmp jpeg png webp load_texture sdl_events)
+for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
-  echo "== fuzz_$target for ${seconds}s"
   "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$build/findings/${target}-" -print_final_stats=1 \
-    "$build/corpus/$target" "$seeds/$target" || status=1
+    "$build/corpus/$target" "$seeds/$target" >"$build/findings/$target.log" 2>&1 &
+  pids+=($!)
+done
+for i in "${!targets[@]}"; do
+  wait "${pids[$i]}" || status=1
+  echo "== fuzz_${targets[$i]} for ${seconds}s"
+  cat "$build/findings/${targets[$i]}.log"
 done
 exit $status
