@@ -104,6 +104,9 @@ early_try() {  # early_try DELAY SIGNAL DIR
     kill "-$signal" "$x"
     for _ in $(seq 30); do kill -0 "$demo" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$demo" 2>/dev/null; then
+        # Where a hung demo stands, for the report (where gdb is installed).
+        command -v gdb >/dev/null &&
+            timeout 20 gdb -p "$demo" -batch -ex 'thread apply all bt' >"$dir/stacks" 2>&1
         kill -KILL "$demo"
         wait "$demo" 2>/dev/null
     else
@@ -131,8 +134,9 @@ x11_early() {
         sort | uniq -c | sed 's/^/  /'
     for ((i = 0; i < early_tries; i++)); do
         outcome=$(cat "$workdir/early/$i/outcome" 2>/dev/null || echo "no outcome")
-        [[ $outcome == "one line" ]] ||
-            fail "X11, the server killed $((i * 2000 / early_tries)) ms after the start: $outcome"
+        [[ $outcome == "one line" ]] && continue
+        fail "X11, the server killed $((i * 2000 / early_tries)) ms after the start: $outcome"
+        [[ -s $workdir/early/$i/stacks ]] && grep -E '^(Thread|#)' "$workdir/early/$i/stacks" | head -60 >&2
     done
 }
 
