@@ -120,6 +120,7 @@ public:
         if (!FRunning) return;
         FRunning = false;
         FPath->Closing();
+        FBoxes.DestroyClosed(FLost);
         if (!FLost) SDL_Quit();
         FPath = std::make_unique<TDriverPath>();
     }

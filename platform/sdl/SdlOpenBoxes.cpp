@@ -11,17 +11,34 @@ void TOpenBoxes::CloseAll(bool abandoned) {
         delete box;
     }
     FBoxes.clear();
+    DestroyClosed(abandoned);
+}
+
+void TOpenBoxes::DestroyClosed(bool abandoned) {
+    if (abandoned)
+        for (auto& window : FClosed) window->Abandon();
+    FClosed.clear();
 }
 
 void TOpenBoxes::Close(TSdlBox* box, bool abandoned) {
     FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
-    if (abandoned) box->window->Abandon();
+    if (abandoned) {
+        box->window->Abandon();
+    } else if (TSdlBoxWindow::OutlivesItsClosing()) {
+        box->window->Hide();
+        FClosed.push_back(std::move(box->window));
+    }
     delete box;
 }
 
 bool TOpenBoxes::Take(const SDL_Event& e) {
     const Uint32 id = EventWindowId(e);
     if (id == 0) return false;
+    // Another window has the keyboard: the compositor has moved on, and the
+    // closed boxes' toplevels are no longer the active ones.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
+        std::none_of(FClosed.begin(), FClosed.end(), [id](const auto& w) { return w->WindowId() == id; }))
+        FClosed.clear();
     for (TSdlBox* box : FBoxes) {
         if (box->window->WindowId() != id) continue;
         if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
