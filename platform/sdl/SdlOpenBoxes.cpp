@@ -16,7 +16,7 @@ void TOpenBoxes::CloseAll(bool abandoned) {
 
 void TOpenBoxes::DestroyClosed(bool abandoned) {
     if (abandoned)
-        for (auto& window : FClosed) window->Abandon();
+        for (auto& closed : FClosed) closed.window->Abandon();
     FClosed.clear();
 }
 
@@ -26,7 +26,7 @@ void TOpenBoxes::Close(TSdlBox* box, bool abandoned) {
         box->window->Abandon();
     } else if (TSdlBoxWindow::OutlivesItsClosing()) {
         box->window->Hide();
-        FClosed.push_back(std::move(box->window));
+        FClosed.push_back({std::move(box->window), box->ownerId});
     }
     delete box;
 }
@@ -37,7 +37,7 @@ bool TOpenBoxes::Take(const SDL_Event& e) {
     // Another window has the keyboard: the compositor has moved on, and the
     // closed boxes' toplevels are no longer the active ones.
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
-        std::none_of(FClosed.begin(), FClosed.end(), [id](const auto& w) { return w->WindowId() == id; }))
+        std::none_of(FClosed.begin(), FClosed.end(), [id](const TClosed& c) { return c.window->WindowId() == id; }))
         FClosed.clear();
     for (TSdlBox* box : FBoxes) {
         if (box->window->WindowId() != id) continue;
@@ -62,6 +62,22 @@ bool TOpenBoxes::Take(const SDL_Event& e) {
         return false;  // its paints and sizes are its own
     default: return false;
     }
+}
+
+SDL_Event TOpenBoxes::Redirected(const SDL_Event& e) const {
+    SDL_Event out = e;
+    const Uint32 id = EventWindowId(e);
+    for (const TClosed& closed : FClosed) {
+        if (id == 0 || closed.window->WindowId() != id || closed.ownerId == 0) continue;
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: out.key.windowID = closed.ownerId; break;
+        case SDL_TEXTINPUT: out.text.windowID = closed.ownerId; break;
+        case SDL_TEXTEDITING: out.edit.windowID = closed.ownerId; break;
+        default: break;
+        }
+    }
+    return out;
 }
 
 TSdlBox* TOpenBoxes::InnermostOver(Uint32 ownerId) {
