@@ -24,7 +24,9 @@ void TOpenBoxes::Close(TSdlBox* box, bool abandoned) {
     FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
     if (abandoned) {
         box->window->Abandon();
-    } else if (TSdlBoxWindow::OutlivesItsClosing()) {
+    } else if (box->ownerId == 0 && TSdlBoxWindow::OutlivesItsClosing()) {
+        // A box without an owner only: cage 0.1.4 was seen to end when the
+        // window clicked into after the F1 box was kept hidden.
         box->window->Hide();
         FClosed.push_back({std::move(box->window), box->ownerId});
     }
