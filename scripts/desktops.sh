@@ -543,19 +543,25 @@ print(next((repr(n.get("name")) + " has it" for n in nodes(json.load(sys.stdin))
             -format '%[fx:int(w*h*mean+0.5)]' info:
     }
 
-    # The blue room (N) in the client area's bottom corners: the demo takes
-    # keys. The top corners may be a title bar.
+    # The blue room (N) at the middle of the client area's left and right
+    # edges, its walls: the demo takes keys. The top corners may be a title
+    # bar; the bottom ones may be none of the window's (native cage puts the
+    # surface in the output's corner, libdecor's title bar above the output,
+    # and leaves the title bar's height of rows empty below the window). The
+    # client area is the one found before N: where only the screen tells, it
+    # is found as black, which the room is not.
     room_shown() {
         local x y w h xy rgb r g b
-        read -r x y w h <<<"$(main_area)" || return 1
+        read -r x y w h <<<"$room_area" || return 1
         screen "$shot" || return 1
-        for xy in "$((x + 4)) $((y + h - 16))" "$((x + w - 16)) $((y + h - 16))"; do
+        for xy in "$((x + 4)) $((y + h / 2 - 6))" "$((x + w - 16)) $((y + h / 2 - 6))"; do
             rgb=$(mean_rgb "$shot" 12 12 $xy) || return 1
             read -r r g b <<<"$rgb"
             (($1)) || return 1
         done
     }
     keys_reach_main() {
+        room_area=$(main_area) || return 1
         press n
         wait_until 5 room_shown 'b > 12 && b > r + 8 && b > g + 8' || return 1
         press n

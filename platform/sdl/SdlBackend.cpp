@@ -167,6 +167,7 @@ public:
         if (!FRunning) return;
         FRunning = false;
         FPath->Closing();
+        FBoxes.DestroyClosed(FLost);
         if (!FLost) SDL_Quit();
         FPath = std::make_unique<TDriverPath>();
     }
@@ -533,7 +534,8 @@ private:
 
     // The keys and buttons held are followed whoever takes the event, so
     // that after a box the owner's messages carry what is really held.
-    void Translate(const SDL_Event& e, const TMessageSink& sink) {
+    void Translate(const SDL_Event& event, const TMessageSink& sink) {
+        const SDL_Event e = FBoxes.Redirected(event);
         if (FPath->DisplayLost(&e, AnyWindow())) {
             FLost = true;
             return;

@@ -28,6 +28,7 @@
 #include "SdlAssumptions.h"
 #include "SdlBoxLibraries.h"
 #include "SdlVideoDriver.h"
+#include "WaylandConnection.h"
 #include "X11Connection.h"
 #include "X11Dialog.h"
 
@@ -340,7 +341,26 @@ void TSdlBoxWindow::Activate() {
     SDL_SetWindowInputFocus(window);
 }
 
-TSdlBoxWindow::~TSdlBoxWindow() = default;
+// SDL 2.26 on Wayland with libdecor never lets go of a window's libdecor
+// frame: destroying the window destroys its wl_surface and frees what the
+// frame's handlers are given, while the frame and its xdg_toplevel stay. A
+// configure of that toplevel that comes later reaches freed memory. weston
+// sends one when it activates another window, the box's toplevel being the
+// active one still, hidden or not; so a closed box is only hidden at first
+// (TOpenBoxes keeps it until another window has the keyboard), and its
+// window destroyed once the compositor has answered all it was sent.
+bool TSdlBoxWindow::OutlivesItsClosing() { return RunningDriver() == TVideoDriver::Wayland; }
+
+void TSdlBoxWindow::Hide() { SDL_HideWindow(FWindow.get()); }
+
+TSdlBoxWindow::~TSdlBoxWindow() {
+    SDL_Window* window = FWindow.get();
+    if (!window || RunningDriver() != TVideoDriver::Wayland) return;
+    FTexture.reset();
+    FRenderer.reset();
+    SDL_HideWindow(window);
+    WaylandSettle(window);
+}
 
 void TSdlBoxWindow::Abandon() {
     (void)FTexture.release();

@@ -34,6 +34,10 @@ public:
     static std::unique_ptr<TSdlBoxWindow> Open(const TBoxContent& content, TPlatformError& error,
                                                SDL_Window* owner = nullptr);
     ~TSdlBoxWindow();  // closes the window
+    // Whether a closed box's window is to be hidden and kept until another
+    // window has the keyboard, and only then destroyed (Wayland's).
+    static bool OutlivesItsClosing();
+    void Hide();
     // Lets go of the window without closing it, for a display that has gone
     // away: nothing of it may be touched then.
     void Abandon();

@@ -11,17 +11,36 @@ void TOpenBoxes::CloseAll(bool abandoned) {
         delete box;
     }
     FBoxes.clear();
+    DestroyClosed(abandoned);
+}
+
+void TOpenBoxes::DestroyClosed(bool abandoned) {
+    if (abandoned)
+        for (auto& closed : FClosed) closed.window->Abandon();
+    FClosed.clear();
 }
 
 void TOpenBoxes::Close(TSdlBox* box, bool abandoned) {
     FBoxes.erase(std::remove(FBoxes.begin(), FBoxes.end(), box), FBoxes.end());
-    if (abandoned) box->window->Abandon();
+    if (abandoned) {
+        box->window->Abandon();
+    } else if (box->ownerId == 0 && TSdlBoxWindow::OutlivesItsClosing()) {
+        // A box without an owner only: cage 0.1.4 was seen to end when the
+        // window clicked into after the F1 box was kept hidden.
+        box->window->Hide();
+        FClosed.push_back({std::move(box->window), box->ownerId});
+    }
     delete box;
 }
 
 bool TOpenBoxes::Take(const SDL_Event& e) {
     const Uint32 id = EventWindowId(e);
     if (id == 0) return false;
+    // Another window has the keyboard: the compositor has moved on, and the
+    // closed boxes' toplevels are no longer the active ones.
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
+        std::none_of(FClosed.begin(), FClosed.end(), [id](const TClosed& c) { return c.window->WindowId() == id; }))
+        FClosed.clear();
     for (TSdlBox* box : FBoxes) {
         if (box->window->WindowId() != id) continue;
         if (!box->dismissed && box->window->HandleEvent(e)) box->dismissed = true;
@@ -45,6 +64,22 @@ bool TOpenBoxes::Take(const SDL_Event& e) {
         return false;  // its paints and sizes are its own
     default: return false;
     }
+}
+
+SDL_Event TOpenBoxes::Redirected(const SDL_Event& e) const {
+    SDL_Event out = e;
+    const Uint32 id = EventWindowId(e);
+    for (const TClosed& closed : FClosed) {
+        if (id == 0 || closed.window->WindowId() != id || closed.ownerId == 0) continue;
+        switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: out.key.windowID = closed.ownerId; break;
+        case SDL_TEXTINPUT: out.text.windowID = closed.ownerId; break;
+        case SDL_TEXTEDITING: out.edit.windowID = closed.ownerId; break;
+        default: break;
+        }
+    }
+    return out;
 }
 
 TSdlBox* TOpenBoxes::InnermostOver(Uint32 ownerId) {

@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "SdlWindow.h"
@@ -21,23 +22,35 @@ public:
     TOpenBoxes() = default;
     TOpenBoxes(const TOpenBoxes&) = delete;
     TOpenBoxes& operator=(const TOpenBoxes&) = delete;
-    // Closes the boxes still open; abandoned: lets go of them without a word
-    // to a display that has gone.
+    // Closes the boxes still open and destroys the windows of those closed;
+    // abandoned: lets go of them without a word to a display that has gone.
     void CloseAll(bool abandoned);
+    // Destroys the windows of the boxes closed (abandoned, as for CloseAll).
+    void DestroyClosed(bool abandoned);
     ~TOpenBoxes() { CloseAll(false); }
 
     void Add(TSdlBox* box) { FBoxes.push_back(box); }
-    // Closes the box and forgets it (abandoned, as for CloseAll).
+    // Closes the box and forgets it (abandoned, as for CloseAll). Where the
+    // window outlives its closing it is hidden now, and destroyed once
+    // another window gains the keyboard (Take), or at CloseAll.
     void Close(TSdlBox* box, bool abandoned);
 
     // Hands the event to the box it belongs to; true when a box took it.
     bool Take(const SDL_Event& e);
+    // A compositor may leave the keyboard on a closed box's hidden window
+    // (cage does): its keys are its owner's.
+    SDL_Event Redirected(const SDL_Event& e) const;
 
 private:
     // The newest box still open over the window of that SDL id.
     TSdlBox* InnermostOver(Uint32 ownerId);
 
     std::vector<TSdlBox*> FBoxes;  // innermost last
+    struct TClosed {
+        std::unique_ptr<TSdlBoxWindow> window;  // hidden, not yet destroyed
+        Uint32 ownerId = 0;
+    };
+    std::vector<TClosed> FClosed;
 };
 
 }  // namespace vexlor

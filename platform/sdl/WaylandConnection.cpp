@@ -56,6 +56,19 @@ bool WaylandConnectionLost(SDL_Window* window) {
     return getError && getError(display) != 0;
 }
 
+// What a compositor sends for events of its own (weston's configure of a
+// toplevel it no longer has active, as another window takes the keyboard)
+// may follow the answer to one round trip; it is sent before the answer to
+// the next.
+void WaylandSettle(SDL_Window* window) {
+    struct wl_display* display = DisplayOf(window);
+    using Roundtrip = int (*)(struct wl_display*);
+    auto roundtrip = reinterpret_cast<Roundtrip>(LoadedSymbol("libwayland-client.so.0", "wl_display_roundtrip"));
+    if (!display || !roundtrip) return;
+    for (int i = 0; i < 2; ++i)
+        if (roundtrip(display) < 0) return;
+}
+
 // The watch only polls the socket for the hang-up, never reads from it: what
 // arrives is SDL's, on the GUI thread.
 void TWaylandWatch::Watch(SDL_Window* window) {

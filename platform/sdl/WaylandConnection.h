@@ -13,6 +13,11 @@ namespace vexlor {
 // True when window's Wayland connection has failed (the compositor went away).
 bool WaylandConnectionLost(SDL_Window* window);
 
+// Waits until the compositor has answered everything sent on window's
+// connection so far, and whatever it sends in return to that, the events
+// handed to SDL as they come; nothing on other connections.
+void WaylandSettle(SDL_Window* window);
+
 // A compositor that goes away is normally heard of at the next pump (a quit
 // event, the connection failed), and the program ends through its loop. The
 // watch is for when that never comes: a thread polls the connection's socket

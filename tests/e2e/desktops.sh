@@ -7,7 +7,9 @@
 #   program: nothing is said on standard error at start, the window has a
 #   title bar (on mutter its close button ends the demo with 0); keys reach the F1 box,
 #   and on mutter the main window again after it (weston 10 gives the
-#   keyboard back to no window, and lets no program take it).
+#   keyboard back to no window, and lets no program take it); on weston, a
+#   picture that cannot be read gets its box, and once Enter closes it the
+#   window shows (several times).
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 compositor=${VEXLOR_COMPOSITOR:-sway}
@@ -154,6 +156,36 @@ mutter | weston)
         check "$compositor: then Esc ends the demo with 0 (got $exit_code)" test "$exit_code" -eq 0
     fi
     stop_demo
+
+    # A picture that cannot be read: its box, closed with Enter, and then the
+    # window. weston configures the box's toplevel once more as the window
+    # takes the keyboard, at times only; with the box's window destroyed
+    # before that the demo crashed in 2 of 10 runs, so this runs several times.
+    if [[ $compositor == weston ]]; then
+        crashed=0 tries=${VEXLOR_MISSING_TRIES:-6}
+        for try in $(seq "$tries"); do
+            start "$workdir/missing.bmp"
+            if ! measure_until 15 'v > 20000' white_pixels; then
+                fail "$compositor: the box of a picture that cannot be read is shown (try $try)"
+                stop_demo
+                continue
+            fi
+            nested xdotool key Return
+            shown=0
+            wait_until 10 find_client_area && shown=1
+            if ! kill -0 "$demo_pid" 2>/dev/null; then
+                wait "$demo_pid"
+                code=$?
+                echo "try $try: the demo ended with $code before its window showed" >&2
+                ((++crashed))
+            elif ((!shown)); then
+                fail "$compositor: the window is shown after the box of a picture that cannot be read (try $try)"
+            fi
+            stop_demo
+        done
+        check "$compositor: after the box of a picture that cannot be read, the window shows and the demo runs ($crashed of $tries tries ended it)" \
+            test "$crashed" -eq 0
+    fi
     ;;
 *)
     echo "SKIP: no cases for $compositor here (tests/e2e/wayland.sh has sway's)" >&2
