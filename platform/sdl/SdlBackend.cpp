@@ -534,8 +534,7 @@ private:
 
     // The keys and buttons held are followed whoever takes the event, so
     // that after a box the owner's messages carry what is really held.
-    void Translate(const SDL_Event& event, const TMessageSink& sink) {
-        const SDL_Event e = FBoxes.Redirected(event);
+    void Translate(const SDL_Event& e, const TMessageSink& sink) {
         if (FPath->DisplayLost(&e, AnyWindow())) {
             FLost = true;
             return;

@@ -16,7 +16,7 @@ void TOpenBoxes::CloseAll(bool abandoned) {
 
 void TOpenBoxes::DestroyClosed(bool abandoned) {
     if (abandoned)
-        for (auto& closed : FClosed) closed.window->Abandon();
+        for (auto& window : FClosed) window->Abandon();
     FClosed.clear();
 }
 
@@ -28,7 +28,7 @@ void TOpenBoxes::Close(TSdlBox* box, bool abandoned) {
         // A box without an owner only: cage 0.1.4 was seen to end when the
         // window clicked into after the F1 box was kept hidden.
         box->window->Hide();
-        FClosed.push_back({std::move(box->window), box->ownerId});
+        FClosed.push_back(std::move(box->window));
     }
     delete box;
 }
@@ -39,7 +39,7 @@ bool TOpenBoxes::Take(const SDL_Event& e) {
     // Another window has the keyboard: the compositor has moved on, and the
     // closed boxes' toplevels are no longer the active ones.
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED &&
-        std::none_of(FClosed.begin(), FClosed.end(), [id](const TClosed& c) { return c.window->WindowId() == id; }))
+        std::none_of(FClosed.begin(), FClosed.end(), [id](const auto& w) { return w->WindowId() == id; }))
         FClosed.clear();
     for (TSdlBox* box : FBoxes) {
         if (box->window->WindowId() != id) continue;
@@ -64,22 +64,6 @@ bool TOpenBoxes::Take(const SDL_Event& e) {
         return false;  // its paints and sizes are its own
     default: return false;
     }
-}
-
-SDL_Event TOpenBoxes::Redirected(const SDL_Event& e) const {
-    SDL_Event out = e;
-    const Uint32 id = EventWindowId(e);
-    for (const TClosed& closed : FClosed) {
-        if (id == 0 || closed.window->WindowId() != id || closed.ownerId == 0) continue;
-        switch (e.type) {
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: out.key.windowID = closed.ownerId; break;
-        case SDL_TEXTINPUT: out.text.windowID = closed.ownerId; break;
-        case SDL_TEXTEDITING: out.edit.windowID = closed.ownerId; break;
-        default: break;
-        }
-    }
-    return out;
 }
 
 TSdlBox* TOpenBoxes::InnermostOver(Uint32 ownerId) {

@@ -37,20 +37,13 @@ public:
 
     // Hands the event to the box it belongs to; true when a box took it.
     bool Take(const SDL_Event& e);
-    // A compositor may leave the keyboard on a closed box's hidden window
-    // (cage does): its keys are its owner's.
-    SDL_Event Redirected(const SDL_Event& e) const;
 
 private:
     // The newest box still open over the window of that SDL id.
     TSdlBox* InnermostOver(Uint32 ownerId);
 
     std::vector<TSdlBox*> FBoxes;  // innermost last
-    struct TClosed {
-        std::unique_ptr<TSdlBoxWindow> window;  // hidden, not yet destroyed
-        Uint32 ownerId = 0;
-    };
-    std::vector<TClosed> FClosed;
+    std::vector<std::unique_ptr<TSdlBoxWindow>> FClosed;  // hidden, not yet destroyed
 };
 
 }  // namespace vexlor
