@@ -7,8 +7,8 @@
 // Gamma, colour-space and profile chunks are left alone, as the JPEG reader
 // leaves ICC profiles alone; text, time and other ancillary chunks are
 // skipped unread. An eXIf chunk before the image data turns the picture
-// upright (Orientation.h); one after it is not read (the PNG specification
-// places it before).
+// upright (Orientation.h); one after it is not read (PNG files place it
+// before the image data).
 //
 // The picture's size is checked against every bound from the header (IHDR,
 // the file's first 33 bytes) before libpng is even started. A file cut short

@@ -184,8 +184,8 @@ TEST_F(UprightPictures, PngsTurnByTheirExifChunk) {
     }
 }
 
-// An eXIf chunk after the image data is not read: the PNG specification puts
-// it before, and the rows are handed over by then.
+// An eXIf chunk after the image data is not read: the format puts it before,
+// and the rows are handed over by then.
 TEST_F(UprightPictures, AnExifChunkAfterThePngImageIsNotRead) {
     const Rgb stored = fixtures::StoredFor(arrow, 6);
     const Bytes png = fixtures::EncodePng(stored, {.exif = fixtures::ExifTiff(6), .exifAfterImage = true});
